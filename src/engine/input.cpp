@@ -1,0 +1,22 @@
+#include "engine/input.hpp"
+
+namespace engine {
+
+void Pointer::BeginFrame() {
+  pressed_ = false;
+  released_ = false;
+  changed_ = !queued_.empty();
+  for (const Event& event : queued_) {
+    position_ = event.position;
+    if (event.kind == EventKind::Down) {
+      pressed_ = true;
+      held_ = true;
+    } else if (event.kind == EventKind::Up) {
+      released_ = true;
+      held_ = false;
+    }
+  }
+  queued_.clear();
+}
+
+}  // namespace engine

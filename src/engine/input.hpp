@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace engine {
+
+// The one pointer (mouse or first finger) as the game sees it during a frame. Backends queue
+// raw events at any time; the world applies them at the input step of the next frame.
+class Pointer {
+ public:
+  enum class EventKind { Down, Move, Up };
+  struct Event {
+    EventKind kind;
+    Vec2 position;
+  };
+
+  void Queue(EventKind kind, Vec2 position) { queued_.push_back({kind, position}); }
+
+  bool PressedThisFrame() const { return pressed_; }
+  bool ReleasedThisFrame() const { return released_; }
+  bool Held() const { return held_; }
+  Vec2 Position() const { return position_; }
+  // The pointer moved, was pressed or released in this frame.
+  bool Changed() const { return changed_; }
+
+  // Called once per frame by the world.
+  void BeginFrame();
+
+ private:
+  std::vector<Event> queued_;
+  bool pressed_ = false;
+  bool released_ = false;
+  bool held_ = false;
+  bool changed_ = false;
+  Vec2 position_;
+};
+
+}  // namespace engine

@@ -1,0 +1,430 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+
+#include "engine/log.hpp"
+#include "engine/services.hpp"
+
+namespace engine {
+
+World::World(Services services) : services_(services) {}
+
+World::~World() {
+  // Components forget themselves in their destructors; destroy them while the lists exist.
+  ++suspendLifecycle_;
+  auto roots = std::move(roots_);
+  roots.clear();
+  for (auto& entry : routines_) {
+    if (entry.handle) entry.handle.destroy();
+  }
+}
+
+Vec2 World::ScreenSize() const {
+  return services_.platform ? services_.platform->ScreenSize() : Vec2{1080.0f, 1920.0f};
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  object->parent_ = parent;
+  object->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  (parent ? parent->children_ : roots_).push_back(object);
+  return *object;
+}
+
+GameObject& World::Clone(const GameObject& original, GameObject* parent) {
+  ++suspendLifecycle_;
+  GameObject& copy = CreateObject(original.Name(), parent);
+  CloneMap map;
+  std::vector<std::pair<Component*, Component*>> components;
+  CloneInto(original, copy, map, components);
+  for (auto& [from, to] : components) to->RemapReferences(map);
+  --suspendLifecycle_;
+  SyncLifecycleTree(copy);
+  return copy;
+}
+
+void World::CloneInto(const GameObject& original, GameObject& copy, CloneMap& map,
+                      std::vector<std::pair<Component*, Component*>>& components) {
+  map.Add(&original, &copy);
+  copy.position = original.position;
+  copy.scale = original.scale;
+  copy.size = original.size;
+  copy.activeSelf_ = original.activeSelf_;
+  copy.activeInHierarchy_ =
+      original.activeSelf_ && (copy.parent_ ? copy.parent_->activeInHierarchy_ : true);
+  for (const auto& component : original.components_) {
+    std::shared_ptr<Component> cloned = component->Clone();
+    map.Add(dynamic_cast<const void*>(component.get()), dynamic_cast<void*>(cloned.get()));
+    components.emplace_back(component.get(), cloned.get());
+    copy.Attach(std::move(cloned));
+  }
+  for (const auto& child : original.children_) {
+    GameObject& childCopy = CreateObject(child->Name(), &copy);
+    CloneInto(*child, childCopy, map, components);
+  }
+}
+
+void World::Destroy(GameObject& object, double seconds) {
+  destroys_.push_back({now_ + ToTicks(seconds), object.weak_from_this()});
+}
+
+GameObject* World::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->Name() != rootName || root->Destroyed()) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+void World::DetachFromParent(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const auto& p) { return p.get() == &object; });
+  if (it != siblings.end()) siblings.erase(it);
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (object.destroyed_) return;
+  std::shared_ptr<GameObject> keep = object.shared_from_this();
+  object.destroyed_ = true;
+  object.RefreshActive(false);
+  DetachFromParent(object);
+  // `keep` releases the subtree; component destructors forget their routines and slots.
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) {
+  std::function<void(GameObject&)> walk = [&](GameObject& object) {
+    visit(object);
+    auto children = object.children_;
+    for (auto& child : children) walk(*child);
+  };
+  auto roots = roots_;
+  for (auto& root : roots) walk(*root);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void World::Register(Component& component) {
+  if (component.receivesUpdate_) updateList_.push_back(&component);
+}
+
+void World::Forget(Component& component) {
+  std::replace(updateList_.begin(), updateList_.end(), &component, static_cast<Component*>(nullptr));
+  std::erase(pendingStart_, &component);
+  StopRoutinesOf(component);
+}
+
+void World::SyncLifecycle(Component& component) {
+  if (suspendLifecycle_ > 0) return;
+  GameObject& object = component.Object();
+  bool active = object.ActiveInHierarchy();
+  if (active && !component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+  bool enable = object.ActiveInHierarchy() && component.enabled_;
+  if (enable && !component.enableNotified_) {
+    component.enableNotified_ = true;
+    if (!component.started_) pendingStart_.push_back(&component);
+    component.OnEnable();
+  } else if (!enable && component.enableNotified_) {
+    component.enableNotified_ = false;
+    component.OnDisable();
+  }
+  // Routines belong to visible objects only.
+  if (!object.ActiveInHierarchy()) StopRoutinesOf(component);
+}
+
+void World::SyncLifecycleTree(GameObject& object) {
+  auto components = object.components_;
+  for (auto& component : components) SyncLifecycle(*component);
+  auto children = object.children_;
+  for (auto& child : children) SyncLifecycleTree(*child);
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, std::function<void(World&)> builder) {
+  scenes_.insert_or_assign(std::move(name), std::move(builder));
+}
+
+void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::LoadSceneNow(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return;
+  }
+  auto roots = roots_;
+  for (auto& root : roots) {
+    if (!root->dontDestroyOnLoad) DestroyNow(*root);
+  }
+  std::size_t firstNew = roots_.size();
+  ++suspendLifecycle_;
+  it->second(*this);
+  --suspendLifecycle_;
+  auto created = std::vector<std::shared_ptr<GameObject>>(roots_.begin() + static_cast<long>(firstNew), roots_.end());
+  for (auto& root : created) SyncLifecycleTree(*root);
+}
+
+// ---- frame ------------------------------------------------------------------------------
+
+void World::Frame(Ticks delta) {
+  RunPosted();
+  delta_ = delta;
+  now_ += delta;
+  ++frame_;
+  pointer_.BeginFrame();
+  RunStarts();
+  RunUpdates();
+  RunDelayedCalls();
+  RunRoutines();
+  RunAnimations();
+  ApplyDestroys();
+  ApplySceneLoad();
+  if (services_.presenter) services_.presenter->Present(*this);
+}
+
+void World::Post(std::function<void()> work) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void World::RunPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (auto& item : work) item();
+}
+
+void World::RunStarts() {
+  std::vector<Component*> pending = pendingStart_;
+  for (Component* component : pending) {
+    // An earlier Start may have destroyed or hidden this one.
+    if (std::find(pendingStart_.begin(), pendingStart_.end(), component) == pendingStart_.end()) continue;
+    if (!component->enableNotified_) continue;
+    std::erase(pendingStart_, component);
+    component->started_ = true;
+    component->Start();
+  }
+}
+
+void World::RunUpdates() {
+  std::size_t count = updateList_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = updateList_[i];
+    if (component && component->enableNotified_ && component->started_) component->Update();
+  }
+  std::erase(updateList_, nullptr);
+}
+
+void World::ApplicationPause(bool paused) {
+  ForEachObject([paused](GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    auto components = object.components_;
+    for (auto& component : components) {
+      if (component->enableNotified_) component->OnApplicationPause(paused);
+    }
+  });
+}
+
+// ---- delayed calls ------------------------------------------------------------------------
+
+void World::ScheduleCall(Component& component, std::string_view operation, double seconds) {
+  delayedCalls_.push_back({now_ + ToTicks(seconds), nextCallSequence_++, component.weak_from_this(),
+                           std::string(operation)});
+}
+
+void World::CancelCalls(const Component& component) {
+  std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
+    auto target = call.target.lock();
+    return !target || target.get() == &component;
+  });
+}
+
+bool World::HasCall(const Component& component, std::string_view operation) const {
+  return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
+    auto target = call.target.lock();
+    return target.get() == &component && call.operation == operation;
+  });
+}
+
+void World::RunDelayedCalls() {
+  std::uint64_t limit = nextCallSequence_;
+  std::vector<DelayedCall> due;
+  for (auto it = delayedCalls_.begin(); it != delayedCalls_.end();) {
+    if (it->sequence < limit && it->due <= now_) {
+      due.push_back(std::move(*it));
+      it = delayedCalls_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+  });
+  for (auto& call : due) {
+    auto target = call.target.lock();
+    if (!target || !target->owner_ || target->owner_->Destroyed()) continue;
+    if (!target->CallOperation(call.operation)) {
+      Log::Warning("No operation '" + call.operation + "' on " + target->Object().Path());
+    }
+  }
+}
+
+// ---- routines -----------------------------------------------------------------------------
+
+RoutineRef World::AdoptRoutine(Component& owner, Routine routine) {
+  Routine::Handle handle = routine.Release();
+  if (!handle) return {};
+  std::uint64_t id = nextRoutineId_++;
+  if (handle.done()) {
+    handle.destroy();
+    return {id};
+  }
+  if (!owner.owner_ || !owner.owner_->ActiveInHierarchy()) {
+    Log::Warning("A routine cannot start on the hidden object " +
+                 (owner.owner_ ? owner.owner_->Path() : std::string("?")));
+    handle.destroy();
+    return {id};
+  }
+  routines_.push_back({id, handle, &owner});
+  ArmWait(routines_.back());
+  return {id};
+}
+
+void World::ArmWait(RoutineEntry& entry) {
+  entry.frameBegan = frame_;
+  const RoutineWait& wait = entry.handle.promise().wait;
+  entry.deadline = wait.kind == RoutineWait::Kind::Seconds ? now_ + ToTicks(wait.seconds) : now_;
+}
+
+bool World::WaitOver(const RoutineEntry& entry) const {
+  if (frame_ <= entry.frameBegan) return false;
+  const RoutineWait& wait = entry.handle.promise().wait;
+  switch (wait.kind) {
+    case RoutineWait::Kind::Seconds: return now_ >= entry.deadline;
+    case RoutineWait::Kind::Until: return !wait.condition || wait.condition();
+    case RoutineWait::Kind::Routine: return !IsRoutineRunning({wait.routineId});
+    case RoutineWait::Kind::None:
+    case RoutineWait::Kind::Frame: return true;
+  }
+  return true;
+}
+
+void World::ResumeRoutine(std::size_t index) {
+  routines_[index].running = true;
+  Routine::Handle handle = routines_[index].handle;
+  handle.resume();
+  // The resumed step may have started routines, so the vector may have moved.
+  RoutineEntry& entry = routines_[index];
+  entry.running = false;
+  if (entry.stopped || handle.done()) {
+    bool finished = handle.done() && !entry.stopped;
+    entry.stopped = true;
+    entry.handle = {};
+    handle.destroy();
+    if (finished) FinishRoutinesAndWake(entry.id);
+    return;
+  }
+  ArmWait(entry);
+}
+
+// A routine waiting for one that just finished goes on in the same pass.
+void World::FinishRoutinesAndWake(std::uint64_t finishedId) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& waiter = routines_[i];
+    if (waiter.stopped || waiter.running || !waiter.handle) continue;
+    const RoutineWait& wait = waiter.handle.promise().wait;
+    if (wait.kind == RoutineWait::Kind::Routine && wait.routineId == finishedId) ResumeRoutine(i);
+  }
+}
+
+void World::RunRoutines() {
+  std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& entry = routines_[i];
+    if (entry.stopped || entry.running || !entry.handle) continue;
+    if (WaitOver(entry)) ResumeRoutine(i);
+  }
+  std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
+}
+
+void World::StopRoutine(RoutineRef routine) {
+  for (auto& entry : routines_) {
+    if (entry.id != routine.id || entry.stopped) continue;
+    entry.stopped = true;
+    if (!entry.running) {
+      entry.handle.destroy();
+      entry.handle = {};
+    }
+  }
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  for (auto& entry : routines_) {
+    if (entry.owner == &owner && !entry.stopped) StopRoutine({entry.id});
+  }
+}
+
+bool World::IsRoutineRunning(RoutineRef routine) const {
+  return std::any_of(routines_.begin(), routines_.end(), [&](const RoutineEntry& e) {
+    return e.id == routine.id && !e.stopped;
+  });
+}
+
+// ---- animation, destroys, scene loads ---------------------------------------------------
+
+void World::KeepAnimating(Component& component) {
+  auto self = component.weak_from_this();
+  for (const auto& existing : animating_) {
+    if (!existing.owner_before(self) && !self.owner_before(existing)) return;
+  }
+  animating_.push_back(std::move(self));
+}
+
+void World::RunAnimations() {
+  tweens_.Advance();
+  std::size_t count = animating_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto component = animating_[i].lock();
+    if (!component || !component->AdvanceAnimation()) animating_[i].reset();
+  }
+  std::erase_if(animating_, [](const std::weak_ptr<Component>& c) { return c.expired(); });
+}
+
+bool World::AnimationPending() const {
+  return tweens_.Active() || !animating_.empty() || pendingScene_.has_value() || pointer_.Changed();
+}
+
+void World::ApplyDestroys() {
+  std::vector<std::weak_ptr<GameObject>> due;
+  for (auto it = destroys_.begin(); it != destroys_.end();) {
+    if (it->due <= now_) {
+      due.push_back(it->object);
+      it = destroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& weak : due) {
+    if (auto object = weak.lock()) DestroyNow(*object);
+  }
+}
+
+void World::ApplySceneLoad() {
+  if (!pendingScene_) return;
+  std::string name = std::move(*pendingScene_);
+  pendingScene_.reset();
+  LoadSceneNow(name);
+}
+
+}  // namespace engine

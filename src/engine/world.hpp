@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/input.hpp"
+#include "engine/routine.hpp"
+#include "engine/time.hpp"
+#include "engine/tween.hpp"
+
+namespace engine {
+
+class AudioDevice;
+class HapticsDevice;
+class Platform;
+class PreferenceStore;
+
+// Draws the scene at the end of a frame; the headless backend has none.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual void Present(World& world) = 0;
+};
+
+struct Services {
+  PreferenceStore* prefs = nullptr;
+  AudioDevice* audio = nullptr;
+  HapticsDevice* haptics = nullptr;
+  Platform* platform = nullptr;
+  Presenter* presenter = nullptr;
+};
+
+// Owns the objects of the running scene and drives one game clock. Everything runs on the
+// thread that calls Frame, except Post, which any thread may call.
+class World {
+ public:
+  explicit World(Services services);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  PreferenceStore& Prefs() const { return *services_.prefs; }
+  AudioDevice& Audio() const { return *services_.audio; }
+  HapticsDevice& Haptics() const { return *services_.haptics; }
+  Platform& GetPlatform() const { return *services_.platform; }
+  Pointer& Input() { return pointer_; }
+  TweenRunner& Tweens() { return tweens_; }
+
+  // Clock.
+  Ticks Now() const { return now_; }
+  double Time() const { return ToSeconds(now_); }
+  double DeltaTime() const { return ToSeconds(delta_); }
+  std::int64_t FrameCount() const { return frame_; }
+
+  // Screen in logical pixels and the factor from layout units to pixels.
+  Vec2 ScreenSize() const;
+  float CanvasScale() const { return canvasScale_; }
+  void SetCanvasScale(float scale) { canvasScale_ = scale; }
+
+  // Objects.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A deep copy of an object and its components under `parent`, references within the copy
+  // pointing into the copy.
+  GameObject& Clone(const GameObject& original, GameObject* parent);
+  // At the end of this frame, or in the first frame `seconds` later.
+  void Destroy(GameObject& object, double seconds = 0.0);
+  GameObject* Find(std::string_view path) const;
+  const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+
+  // Scenes: a builder creates a scene's objects; lifecycle calls wait until it returns.
+  void RegisterScene(std::string name, std::function<void(World&)> builder);
+  // Deferred to the end of the frame; destroys every root not marked to survive.
+  void LoadScene(std::string name);
+  // Immediately, for start-up and tests.
+  void LoadSceneNow(const std::string& name);
+
+  // Runs one frame of `delta` ticks, in the engine's fixed order.
+  void Frame(Ticks delta);
+  // Thread-safe: queues work for the start of the next frame.
+  void Post(std::function<void()> work);
+  // The app goes to the background (true) or returns (false).
+  void ApplicationPause(bool paused);
+
+  // Something still moves (tweens, clips, particles) or a scene change is due: a frame must
+  // be drawn. Components that animate over time ask for steps with KeepAnimating.
+  bool AnimationPending() const;
+  void KeepAnimating(Component& component);
+
+  // Internal hooks for Component; not for game code.
+  void ScheduleCall(Component& component, std::string_view operation, double seconds);
+  void CancelCalls(const Component& component);
+  bool HasCall(const Component& component, std::string_view operation) const;
+  RoutineRef AdoptRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineRef routine);
+  void StopRoutinesOf(const Component& owner);
+  bool IsRoutineRunning(RoutineRef routine) const;
+  void Register(Component& component);
+  void Forget(Component& component);
+  void SyncLifecycle(Component& component);
+  void SyncLifecycleTree(GameObject& object);
+  bool LifecycleSuspended() const { return suspendLifecycle_ > 0; }
+
+ private:
+  friend class GameObject;
+  struct DelayedCall {
+    Ticks due;
+    std::uint64_t sequence;
+    std::weak_ptr<Component> target;
+    std::string operation;
+  };
+  struct RoutineEntry {
+    std::uint64_t id;
+    Routine::Handle handle;
+    Component* owner;
+    Ticks deadline = 0;
+    std::int64_t frameBegan = 0;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct PendingDestroy {
+    Ticks due;
+    std::weak_ptr<GameObject> object;
+  };
+
+  void RunPosted();
+  void RunStarts();
+  void RunUpdates();
+  void RunDelayedCalls();
+  void RunRoutines();
+  void RunAnimations();
+  void ApplyDestroys();
+  void ApplySceneLoad();
+
+  void ResumeRoutine(std::size_t index);
+  void ArmWait(RoutineEntry& entry);
+  bool WaitOver(const RoutineEntry& entry) const;
+  void FinishRoutinesAndWake(std::uint64_t finishedId);
+  void DestroyNow(GameObject& object);
+  void DetachFromParent(GameObject& object);
+  void CloneInto(const GameObject& original, GameObject& copy, CloneMap& map,
+                 std::vector<std::pair<Component*, Component*>>& components);
+  void ForEachObject(const std::function<void(GameObject&)>& visit);
+
+  Services services_;
+  Pointer pointer_;
+  Ticks now_ = 0;
+  Ticks delta_ = 0;
+  std::int64_t frame_ = 0;
+  float canvasScale_ = 1.0f;
+  TweenRunner tweens_{now_};
+  int suspendLifecycle_ = 0;
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> pendingStart_;
+  std::vector<std::weak_ptr<Component>> animating_;
+
+  std::vector<DelayedCall> delayedCalls_;
+  std::uint64_t nextCallSequence_ = 1;
+  std::vector<RoutineEntry> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::vector<PendingDestroy> destroys_;
+
+  std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
+  std::optional<std::string> pendingScene_;
+
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace engine
