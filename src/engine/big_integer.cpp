@@ -31,4 +31,9 @@ BigInteger FromDouble(double value) {
   return BigInteger(std::trunc(value));
 }
 
+std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
+  if (sgn(value) <= 0 || mpz_popcount(value.get_mpz_t()) != 1) return std::nullopt;
+  return static_cast<long>(mpz_scan1(value.get_mpz_t(), 0));
+}
+
 }  // namespace engine

@@ -19,5 +19,7 @@ std::string ToDecimal(const BigInteger& value);
 double ToDouble(const BigInteger& value);
 // Truncates toward zero; non-finite values give 0.
 BigInteger FromDouble(double value);
+// e when value is exactly 2^e, nothing otherwise.
+std::optional<long> PowerOfTwoExponent(const BigInteger& value);
 
 }  // namespace engine

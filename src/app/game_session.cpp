@@ -1,0 +1,39 @@
+#include "app/game_session.hpp"
+
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/game_object.hpp"
+#include "engine/random.hpp"
+#include "engine/world.hpp"
+#include "scene/game_play_scene.hpp"
+
+namespace tarnvelt {
+
+GameSession::GameSession(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed)
+    : prefs_(prefs) {
+  engine::Random::SetGlobalSeed(seed);
+  world_ = std::make_unique<engine::World>(backend_.MakeServices(&prefs_));
+  RegisterGamePlayScene(*world_);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Start() {
+  if (started_) return;
+  started_ = true;
+  world_->LoadSceneNow(kGamePlayScene);
+}
+
+void GameSession::Step(int frames) {
+  for (int i = 0; i < frames; ++i) world_->Frame(engine::kTicksPerFrame60);
+}
+
+GridHolder* GameSession::Grid() const { return started_ ? GridHolder::grid : nullptr; }
+
+engine::Vec2 GameSession::TilePosition(int slot) const {
+  GridHolder* grid = Grid();
+  if (!grid || slot < 0 || slot >= GridHolder::kTileCount || !grid->tiles[slot]) return {};
+  return grid->tiles[slot]->Object().ScreenPosition();
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,272 @@
+#include "board/grid_holder.hpp"
+
+#include <cmath>
+
+#include "board/app_constant.hpp"
+#include "board/tile.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/log.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/services.hpp"
+#include "engine/text.hpp"
+#include "engine/tween.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt {
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+constexpr int kDropInRows = 4;
+constexpr const char* kCrownSprite = "crown";
+
+engine::BigInteger PowerOfTwo(std::int32_t exponent) {
+  return engine::FromDouble(std::pow(2.0, static_cast<double>(exponent)));
+}
+}  // namespace
+
+// A copy is a new board; the generators stay independent rather than replaying the original.
+GridHolder::GridHolder(const GridHolder& other)
+    : Behaviour(other),
+      blockColors(other.blockColors),
+      blockPrefab(other.blockPrefab),
+      tileParent(other.tileParent),
+      lineParent(other.lineParent),
+      scoreText(other.scoreText),
+      RefTile(other.RefTile),
+      line(other.line),
+      appriciation(other.appriciation),
+      appriciationImg(other.appriciationImg) {}
+
+GridHolder::~GridHolder() {
+  if (grid == this) grid = nullptr;
+}
+
+bool GridHolder::CallOperation(std::string_view name) {
+  return engine::CallNamed(*this, name,
+                           {{"SaveData", &GridHolder::SaveData},
+                            {"LoadData", &GridHolder::LoadData},
+                            {"SaveTotalScore", &GridHolder::SaveTotalScore},
+                            {"LoadScore", &GridHolder::LoadScore},
+                            {"KingValue", &GridHolder::KingValue},
+                            {"SetTilesColors", &GridHolder::SetTilesColors},
+                            {"TempFun", &GridHolder::TempFun}});
+}
+
+engine::Vec3 GridHolder::CellPosition(int column, int row) {
+  return {static_cast<float>(column) * kCellPitch - 350.0f, static_cast<float>(row) * kCellPitch - 340.0f,
+          0.0f};
+}
+
+bool GridHolder::InNormalPlay() const {
+  return GetWorld().Prefs().GetInt(AppConstant::isStartTutorial) != 0;
+}
+
+// ---- start-up -----------------------------------------------------------------------------
+
+void GridHolder::Awake() {
+  if (grid == nullptr) grid = this;
+  GetWorld().GetPlatform().SetTargetFrameRate(kTargetFrameRate);
+}
+
+void GridHolder::Start() {
+  tilesLines.assign(240, {});
+  BuildTiles();
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  if (prefs.GetInt(AppConstant::isStartFromZero) != 0) {
+    LoadData();
+    LoadScore();
+    KingValue();
+    if (scoreText) scoreText->SetText(ConvertLargeNumberForText(engine::ToDecimal(totalSumCount)));
+  } else {
+    Invoke("SaveData", 0.5);
+    prefs.SetInt(AppConstant::tempSumValue, 2);
+    prefs.SetInt(AppConstant::gameCoinsCount, 300);
+    prefs.SetInt(AppConstant::swipeValue, 100);
+    prefs.SetInt(AppConstant::smashValue, 100);
+    prefs.SetInt(AppConstant::isSoundEnable, 1);
+    prefs.SetInt(AppConstant::isVibrationEnable, 1);
+  }
+  SetTilesColors();
+}
+
+// Clones the 40 tiles into their slots, column by column, and lets them drop four rows into
+// place. In normal play each gets a drawn value, in tutorial mode the placeholder 2^x.
+void GridHolder::BuildTiles() {
+  if (!blockPrefab || !tileParent) {
+    engine::Log::Error("The board has no tile template or tile container");
+    return;
+  }
+  bool normalPlay = InNormalPlay();
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      int x = c * kRows + r;
+      engine::GameObject& object = GetWorld().Clone(*blockPrefab, tileParent);
+      object.SetName(std::to_string(c) + std::to_string(r));
+      object.SetActive(true);
+      tiles[x] = object.GetComponent<Tile>();
+      if (normalPlay) {
+        SetNum(x, GenerateRandomTilesCount());
+      } else {
+        tiles[x]->SetNum("", x);
+      }
+      SetPosition(x, c, r + kDropInRows);
+      MoveDown(x, kDropInRows);
+    }
+  }
+}
+
+void GridHolder::TempFun() {
+  BuildTiles();
+  SetTilesColors();
+}
+
+// ---- cells --------------------------------------------------------------------------------
+
+void GridHolder::SetNum(int x, std::string_view t) { tiles[x]->SetNum(t, checkerPowVal); }
+
+const engine::BigInteger& GridHolder::GetNum(int x) const { return tiles[x]->GetNum(); }
+
+void GridHolder::SetPosition(int x, int i, int j) { tiles[x]->SetPosition(i, j); }
+
+void GridHolder::MovePosition(int x, engine::Vec3 pos, double time) {
+  tiles[x]->MovePosition({pos.x, pos.y, tiles[x]->Object().position.z}, time);
+}
+
+void GridHolder::MoveDown(int x, int cnt) {
+  engine::GameObject& object = tiles[x]->Object();
+  engine::Vec3 target = object.position;
+  target.y -= static_cast<float>(cnt) * kCellPitch;
+  GetWorld().Tweens().Move(object, target, kFallSeconds, engine::Ease::InSine);
+}
+
+std::string GridHolder::GenerateRandomTilesCount() {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  if (prefs.GetInt(AppConstant::isStartFromZero) == 0) {
+    prefs.SetInt(AppConstant::minValuePowCnt, 1);
+    prefs.SetInt(AppConstant::maxValePowCount, 7);
+  }
+  int min = prefs.GetInt(AppConstant::minValuePowCnt);
+  int max = prefs.GetInt(AppConstant::maxValePowCount);
+  std::string value = engine::ToDecimal(PowerOfTwo(initialRandomNu.Range(min, max)));
+  CalculateExponent(value);
+  return ConvertLargeNumber(value);
+}
+
+// Colour entry i goes to the tiles of value 2^i, for i within the spawn range and 15 above
+// it; tiles outside that window keep their colour.
+void GridHolder::SetTilesColors() {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  int min = prefs.GetInt(AppConstant::minValuePowCnt);
+  int max = prefs.GetInt(AppConstant::maxValePowCount);
+  for (Tile* tile : tiles) {
+    if (!tile || !tile->image) continue;
+    std::optional<long> power = engine::PowerOfTwoExponent(tile->num);
+    if (!power) continue;
+    long exponent = *power;
+    if (exponent < min || exponent > static_cast<long>(max) + 15) continue;
+    if (exponent >= static_cast<long>(blockColors.size())) continue;
+    tile->image->color = blockColors[static_cast<std::size_t>(exponent)];
+  }
+}
+
+// ---- number names -------------------------------------------------------------------------
+
+void GridHolder::CalculateExponent(std::string_view number) {
+  checkerPowVal = ExponentOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+}
+
+std::string GridHolder::ConvertLargeNumber(std::string_view number) {
+  TileShortForm form = TileShortFormOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+  if (isCheckValue) CountUnit(GetWorld().Prefs(), form.unitIndex);
+  isCheckValue = false;
+  return form.text;
+}
+
+std::string GridHolder::ConvertLargeNumberForText(std::string_view number) const {
+  return ScoreShortFormOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+}
+
+// ---- persistence --------------------------------------------------------------------------
+
+void GridHolder::SaveData() {
+  tilesNumtoSaveProgress.clear();
+  for (Tile* tile : tiles) {
+    if (tile) tilesNumtoSaveProgress.push_back(engine::ToDecimal(tile->num));
+  }
+  std::string board;
+  for (const std::string& piece : tilesNumtoSaveProgress) {
+    if (!board.empty()) board += ',';
+    board += piece;
+  }
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  prefs.SetString(AppConstant::saveTilesNum, board);
+  prefs.Flush();
+}
+
+// A saved piece that is not a power of two from 2 to 2^1023 cannot be a tile: that tile keeps
+// the value drawn at creation and the log says so. Pieces past the 40th are ignored.
+void GridHolder::LoadData() {
+  std::string board = GetWorld().Prefs().GetString(AppConstant::saveTilesNum);
+  std::size_t start = 0;
+  for (int i = 0; i < kTileCount; ++i) {
+    std::size_t comma = board.find(',', start);
+    std::string_view piece = std::string_view(board).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::optional<engine::BigInteger> value = engine::ParseBigInteger(piece);
+    std::optional<long> exponent = value ? engine::PowerOfTwoExponent(*value) : std::nullopt;
+    if (exponent && *exponent >= 1 && *exponent <= 1023) {
+      CalculateExponent(piece);
+      SetNum(i, "");
+    } else {
+      engine::Log::Warning("Saved tile " + std::to_string(i) + " is not a tile value ('" +
+                           std::string(piece.substr(0, 40)) + "'); it keeps its drawn value");
+    }
+    if (comma == std::string::npos) {
+      if (i + 1 < kTileCount) {
+        engine::Log::Warning("The saved board has " + std::to_string(i + 1) +
+                             " tiles; the others keep their drawn values");
+      }
+      break;
+    }
+    start = comma + 1;
+  }
+}
+
+void GridHolder::SaveTotalScore() {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  prefs.SetString(AppConstant::currentGameScore, engine::ToDecimal(totalSumCount + currMoveCount));
+  prefs.Flush();
+}
+
+void GridHolder::LoadScore() {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  if (!prefs.HasKey(AppConstant::currentGameScore)) return;
+  std::string text = prefs.GetString(AppConstant::currentGameScore);
+  std::optional<engine::BigInteger> score = engine::ParseBigInteger(text);
+  if (!score || *score < 0) {
+    engine::Log::Warning("The saved score '" + text.substr(0, 40) + "' is not a number; it stays " +
+                         engine::ToDecimal(totalSumCount));
+    return;
+  }
+  totalSumCount = *score;
+}
+
+// ---- crown --------------------------------------------------------------------------------
+
+void GridHolder::KingValue() {
+  highestValue = 250;
+  for (Tile* tile : tiles) {
+    if (tile && tile->num > highestValue) highestValue = tile->num;
+  }
+  for (Tile* tile : tiles) {
+    if (!tile) continue;
+    bool crowned = tile->num == highestValue;
+    if (tile->kingSPrite) {
+      tile->kingSPrite->SetEnabled(crowned);
+      if (crowned) tile->kingSPrite->sprite = kCrownSprite;
+    }
+    if (tile->kingTileParticle) tile->kingTileParticle->SetActive(crowned);
+  }
+}
+
+}  // namespace tarnvelt

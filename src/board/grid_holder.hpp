@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/big_integer.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/random.hpp"
+#include "board/number_names.hpp"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace tarnvelt {
+
+class Tile;
+
+// The board controller: 40 tiles in 5 columns of 8, their values, colours and persistence.
+class GridHolder : public engine::Behaviour<GridHolder> {
+ public:
+  static constexpr int kColumns = 5;
+  static constexpr int kRows = 8;
+  static constexpr int kTileCount = kColumns * kRows;
+  static constexpr float kCellPitch = 175.0f;
+  static constexpr double kFallSeconds = 0.18;
+
+  static inline GridHolder* grid = nullptr;
+
+  // Scene-supplied.
+  std::vector<engine::Color> blockColors;
+  engine::GameObject* blockPrefab = nullptr;
+  engine::GameObject* tileParent = nullptr;
+  engine::GameObject* lineParent = nullptr;
+  engine::Text* scoreText = nullptr;
+  engine::GameObject* RefTile = nullptr;
+  engine::GameObject* line = nullptr;
+  std::vector<std::string> appriciation;
+  engine::Image* appriciationImg = nullptr;
+  bool isColor = false;
+
+  // Run-time state.
+  std::array<Tile*, kTileCount> tiles{};
+  std::vector<std::weak_ptr<engine::GameObject>> tilesLines;
+  Tile* tempTile = nullptr;
+  engine::Vec3 mousePos;
+  bool click = false;
+  std::array<int, kTileCount> selectedTempval{};
+  int selectedTiles = 0;
+  std::vector<int> lineCheck;
+  int tileIndex = -1;
+  int firstSelectedTile = 0;
+  float detectTiles = 0.0f;
+  std::int32_t checkerPowVal = 0;
+  engine::Random initialRandomNu;
+  engine::Random matchTileSoundsRandom;
+  engine::Random appriciationWords;
+  engine::Random generateRandomGems;
+  std::array<int, kTileCount> destTile{};
+  float tileMatcTime = 0.09f;
+  engine::BigInteger totalSumCount;
+  engine::BigInteger currMoveCount;
+  std::string tempX;
+  const std::array<std::string_view, kUnitCount>& units = Units();
+  bool isCheckValue = false;
+  std::vector<std::string> tilesNumtoSaveProgress;
+  std::array<int, 8> endGameCheckLine1{-1, 0, 1, 1, 1, 0, -1, -1};
+  std::array<int, 8> endGameCheckLine2{1, 1, 1, 0, -1, -1, -1, 0};
+  bool usingHamer = false;
+  bool usingSwap1st = false;
+  bool usingSwap2nd = false;
+  Tile* selectToSwipTile = nullptr;
+  engine::BigInteger x;
+  engine::BigInteger highestValue{250};
+  int doubleTileIndex = 0;
+  int doubleChekervalue = 0;
+
+  GridHolder() = default;
+  GridHolder(const GridHolder& other);
+  ~GridHolder() override;
+
+  void Awake() override;
+  void Start() override;
+  bool CallOperation(std::string_view name) override;
+
+  // Cells.
+  void SetNum(int x, std::string_view t);
+  const engine::BigInteger& GetNum(int x) const;
+  void SetPosition(int x, int i, int j);
+  void MovePosition(int x, engine::Vec3 pos, double time);
+  void MoveDown(int x, int cnt);
+  std::string GenerateRandomTilesCount();
+  void SetTilesColors();
+  void TempFun();
+
+  // Number names.
+  void CalculateExponent(std::string_view number);
+  std::string ConvertLargeNumber(std::string_view number);
+  std::string ConvertLargeNumberForText(std::string_view number) const;
+
+  // Persistence.
+  void SaveData();
+  void LoadData();
+  void SaveTotalScore();
+  void LoadScore();
+
+  // Crown.
+  void KingValue();
+
+  // Layout position of a cell relative to the tile container.
+  static engine::Vec3 CellPosition(int column, int row);
+
+ private:
+  void BuildTiles();
+  bool InNormalPlay() const;
+};
+
+}  // namespace tarnvelt

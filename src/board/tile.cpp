@@ -1,0 +1,60 @@
+#include "board/tile.hpp"
+
+#include <cmath>
+
+#include "board/app_constant.hpp"
+#include "board/grid_holder.hpp"
+#include "engine/animator.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+#include "engine/tween.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt {
+
+void Tile::SetNum(std::string_view /*t*/, std::int32_t i) {
+  num = engine::FromDouble(std::pow(2.0, static_cast<double>(i)));
+  GridHolder* board = GridHolder::grid;
+  if (auto* label = Object().GetComponentInChildren<engine::Text>(); label && board) {
+    label->SetText(board->ConvertLargeNumber(engine::ToDecimal(num)));
+  }
+  if (!AppConstant::isBlockValPanelActive && board) board->checkerPowVal = 0;
+}
+
+void Tile::ChangeNum(const engine::BigInteger& /*newNum*/) { StartRoutine(ChangeNumAfterAFrame()); }
+
+engine::Routine Tile::ChangeNumAfterAFrame() {
+  co_await engine::WaitFrame();
+  if (GridHolder::grid) SetNum("", GridHolder::grid->checkerPowVal);
+}
+
+void Tile::SetPosition(int i, int j) { Object().position = GridHolder::CellPosition(i, j); }
+
+void Tile::MovePosition(engine::Vec3 x, double time) {
+  GetWorld().Tweens().Move(Object(), x, time, engine::Ease::InSine);
+}
+
+void Tile::EndAnimator() {
+  if (animator) animator->SetEnabled(false);
+}
+
+bool Tile::CallOperation(std::string_view name) {
+  return engine::CallNamed(*this, name, {{"EndAnimator", &Tile::EndAnimator}});
+}
+
+void Tile::RemapReferences(const engine::CloneMap& map) {
+  map.RemapInPlace(image);
+  map.RemapInPlace(text);
+  map.RemapInPlace(animator);
+  map.RemapInPlace(kingSPrite);
+  map.RemapInPlace(swapSelectedSPrite);
+  for (engine::GameObject** effect :
+       {&kingTileParticle, &removeParticle, &removeLineParticle, &blockMatchParticle2,
+        &blockMatchParticle4, &blockMatchParticle8, &horizontalTrailParticle,
+        &verticleTrailParticle, &selectedBlockParticle, &hamerHitParticle, &lastBlockParticle}) {
+    map.RemapInPlace(*effect);
+  }
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,72 @@
+#include "support/game_harness.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "board/app_constant.hpp"
+#include "board/tile.hpp"
+#include "engine/game_object.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt::test {
+
+namespace {
+engine::PreferenceStore& FreshFlags(engine::PreferenceStore& prefs) {
+  AppConstant::ResetRunTimeFlags();
+  return prefs;
+}
+}  // namespace
+
+GameHarness::GameHarness(std::uint64_t seed) : session_(FreshFlags(ownStore_), seed) {}
+
+GameHarness::GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed)
+    : session_(FreshFlags(prefs), seed) {}
+
+void GameHarness::SaveGame(const std::vector<engine::BigInteger>& values, const std::string& score) {
+  std::string board;
+  for (const auto& value : values) {
+    if (!board.empty()) board += ',';
+    board += engine::ToDecimal(value);
+  }
+  Prefs().SetString(AppConstant::saveTilesNum, board);
+  Prefs().SetString(AppConstant::currentGameScore, score);
+  Prefs().SetInt(AppConstant::isStartFromZero, 1);
+  SetNormalPlay();
+}
+
+void GameHarness::SetNormalPlay() { Prefs().SetInt(AppConstant::isStartTutorial, 1); }
+
+void GameHarness::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
+
+void GameHarness::Press(engine::Vec2 at) {
+  pointer_ = at;
+  World().Input().Queue(engine::Pointer::EventKind::Down, at);
+}
+
+void GameHarness::Move(engine::Vec2 to) {
+  pointer_ = to;
+  World().Input().Queue(engine::Pointer::EventKind::Move, to);
+}
+
+void GameHarness::Release() { World().Input().Queue(engine::Pointer::EventKind::Up, pointer_); }
+
+GridHolder& GameHarness::Grid() const {
+  GridHolder* grid = session_.Grid();
+  if (!grid) throw std::logic_error("the game has not started");
+  return *grid;
+}
+
+engine::BigInteger GameHarness::TileValue(int slot) const { return Grid().tiles.at(slot)->num; }
+
+std::string GameHarness::TileLabel(int slot) const {
+  return Grid().tiles.at(slot)->Object().GetComponentInChildren<engine::Text>()->GetText();
+}
+
+std::vector<engine::BigInteger> GameHarness::Values() const {
+  std::vector<engine::BigInteger> values;
+  for (Tile* tile : Grid().tiles) values.push_back(tile->num);
+  return values;
+}
+
+}  // namespace tarnvelt::test

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "board/grid_holder.hpp"
+#include "engine/big_integer.hpp"
+#include "engine/memory_preference_store.hpp"
+
+namespace tarnvelt::test {
+
+// The game on the headless backend for scenario tests: a fresh in-memory store (or the
+// caller's), fixed seeds and fresh run-time flags, 60 frames a second.
+class GameHarness {
+ public:
+  static constexpr std::uint64_t kSeed = 20261222;
+
+  explicit GameHarness(std::uint64_t seed = kSeed);
+  explicit GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed = kSeed);
+
+  // Lays out a game in progress in the store (before Start): values in slot order, score.
+  void SaveGame(const std::vector<engine::BigInteger>& values, const std::string& score);
+  // Marks the tutorial as done so the board starts in normal play.
+  void SetNormalPlay();
+
+  void Start() { session_.Start(); }
+  void Step(int frames = 1) { session_.Step(frames); }
+  // ceil(seconds × 60) frames.
+  void StepSeconds(double seconds);
+
+  void Press(engine::Vec2 at);
+  void Move(engine::Vec2 to);
+  void Release();
+  void PressTile(int slot) { Press(TilePosition(slot)); }
+  void MoveToTile(int slot) { Move(TilePosition(slot)); }
+
+  engine::Vec2 TilePosition(int slot) const { return session_.TilePosition(slot); }
+  GridHolder& Grid() const;
+  engine::BigInteger TileValue(int slot) const;
+  std::string TileLabel(int slot) const;
+  std::vector<engine::BigInteger> Values() const;
+
+  engine::PreferenceStore& Prefs() { return session_.Prefs(); }
+  engine::World& World() { return session_.World(); }
+  backends::HeadlessBackend& Backend() { return session_.Backend(); }
+
+ private:
+  engine::MemoryPreferenceStore ownStore_;
+  GameSession session_;
+  engine::Vec2 pointer_;
+};
+
+}  // namespace tarnvelt::test
