@@ -1,6 +1,7 @@
 #include "engine/big_integer.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -18,12 +19,22 @@ std::optional<BigInteger> ParseBigInteger(std::string_view text) {
 std::string ToDecimal(const BigInteger& value) { return value.get_str(10); }
 
 double ToDouble(const BigInteger& value) {
-  // mpz_get_d truncates; we want nearest, and infinity past the double range.
-  if (mpz_sizeinbase(value.get_mpz_t(), 2) > 1024) {
+  std::size_t bits = mpz_sizeinbase(value.get_mpz_t(), 2);
+  if (bits <= 53) return mpz_get_d(value.get_mpz_t());  // exact
+  if (bits > 1024) {
     return sgn(value) < 0 ? -std::numeric_limits<double>::infinity()
                           : std::numeric_limits<double>::infinity();
   }
-  return std::strtod(value.get_str(10).c_str(), nullptr);
+  // Keep 54 bits and whether anything below them is set, then round to nearest, ties to even.
+  mpz_class magnitude = abs(value);
+  mp_bitcnt_t dropped = static_cast<mp_bitcnt_t>(bits - 54);
+  mpz_class top = magnitude >> dropped;
+  bool sticky = mpz_scan1(magnitude.get_mpz_t(), 0) < dropped;
+  auto mantissa = static_cast<std::uint64_t>(mpz_get_ui(top.get_mpz_t()));
+  bool roundUp = (mantissa & 1) && (sticky || (mantissa & 2));
+  mantissa = (mantissa >> 1) + (roundUp ? 1 : 0);
+  double result = std::ldexp(static_cast<double>(mantissa), static_cast<int>(dropped) + 1);
+  return sgn(value) < 0 ? -result : result;
 }
 
 BigInteger FromDouble(double value) {

@@ -29,6 +29,12 @@ struct ShakeSettings {
 // Tweens are small values stepped by the world clock (step 8 of a frame). A tween whose
 // target object is gone is dropped without its callback. A tween fires its completion in the
 // first frame whose clock has reached its end; its final value is exact.
+//
+// A tween starts from the target's value when it is created. Tweens of the same value do not
+// compose: each writes its own value every frame, in the order they were started, so the
+// latest wins. A shake started during a move therefore shakes around where the object stood
+// when the shake began, and puts it back there. Completion callbacks run after the pass;
+// tweens they start are stepped from the next frame.
 class TweenRunner {
  public:
   using Callback = std::function<void()>;

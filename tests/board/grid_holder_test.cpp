@@ -135,8 +135,11 @@ TEST(NewGame, SeedsRepeatAndDrawEveryValueOfTheRange) {
     game.SetNormalPlay();
     game.Start();
     game.Step();
-    if (run == 0) first = game.Values();
-    else EXPECT_EQ(game.Values(), first) << "the same seed gives the same board";
+    if (run == 0) {
+      first = game.Values();
+    } else {
+      EXPECT_EQ(game.Values(), first) << "the same seed gives the same board";
+    }
     for (const auto& value : game.Values()) seen.insert(engine::ToDecimal(value));
   }
   EXPECT_EQ(seen, (std::set<std::string>{"2", "4", "8", "16", "32", "64"}));

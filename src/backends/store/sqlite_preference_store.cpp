@@ -1,0 +1,478 @@
+#include "backends/store/sqlite_preference_store.hpp"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <map>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.hpp"
+
+namespace backends {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+
+// The layout of our file. A file whose version or table differs is not ours.
+constexpr int kLayoutVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "int_value INTEGER, text_value TEXT) WITHOUT ROWID";
+constexpr std::int64_t kKindInt = 0;
+constexpr std::int64_t kKindText = 1;
+
+// Past this many pages in the log the worker folds it back into the database file. The main
+// connection's own automatic checkpoint is replaced by this, since it would sync on the
+// main thread.
+constexpr int kCheckpointPages = 256;
+// A restarted log is cut back to this size, so one burst of writes doesn't keep a big file.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=1048576";
+// Locks are only ever contended by another process on the same file (a second copy of the
+// game); wait a little for it rather than dropping the write.
+constexpr int kMainBusyMs = 1000;
+constexpr int kWorkerBusyMs = 5000;
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using Values = std::map<std::string, engine::PreferenceStore::Value, std::less<>>;
+
+// A damaged file is moved aside and replaced; an unusable one (no write access, I/O error,
+// a lock held elsewhere) is left alone, since the next start may well succeed.
+enum class Problem { None, Damaged, Unusable };
+struct Outcome {
+  Problem problem = Problem::None;
+  std::string reason;
+};
+
+Outcome Damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
+
+Outcome Failure(sqlite3* db, int rc, std::string_view doing) {
+  int primary = rc & 0xff;
+  bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  std::string reason(doing);
+  reason += ": ";
+  reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // The system's own word ("Permission denied", "Is a directory") says more than SQLite's.
+  if (int error = db ? sqlite3_system_errno(db) : 0; error != 0) {
+    reason += " (" + std::generic_category().message(error) + ")";
+  }
+  return {damaged ? Problem::Damaged : Problem::Unusable, std::move(reason)};
+}
+
+std::string Quoted(const fs::path& path) {
+  std::string quoted(1, '\'');
+  quoted.append(path.string()).push_back('\'');
+  return quoted;
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  out.reset(raw);
+  return rc;
+}
+
+// Runs a query for its first row's first column. SQLITE_DONE when there is no row.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  Statement statement;
+  int rc = Prepare(db, sql, statement);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement.get());
+  if (rc != SQLITE_ROW) return rc;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
+  return SQLITE_OK;
+}
+
+int QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
+  Statement statement;
+  int rc = Prepare(db, sql, statement);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement.get());
+  if (rc != SQLITE_ROW) return rc;
+  out = sqlite3_column_int64(statement.get(), 0);
+  return SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return std::string(text ? text : "",
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may carry a null pointer, which SQLite would store as NULL, not "".
+  sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
+}
+
+Outcome OpenConnection(const fs::path& file, int busyMs, Db& out) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  out.reset(raw);
+  if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open it for writing");
+  sqlite3_extended_result_codes(raw, 1);
+  // SQLite quietly opens a write-protected file for reading only; we need to write.
+  if (sqlite3_db_readonly(raw, "main") != 0) return {Problem::Unusable, "the file is read-only"};
+  sqlite3_busy_timeout(raw, busyMs);
+  return {};
+}
+
+// Tells an empty file (fresh) from one of ours; anything else is not ours. Writes nothing, so
+// a file that turns out damaged is moved aside exactly as it was found.
+Outcome CheckLayout(sqlite3* db, bool& fresh) {
+  std::int64_t version = 0;
+  std::int64_t objects = 0;
+  int rc = QueryInt(db, "PRAGMA user_version", version);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout");
+
+  fresh = version == 0 && objects == 0;
+  if (fresh) return {};
+  if (version != kLayoutVersion) {
+    return Damaged("unknown layout version " + std::to_string(version));
+  }
+  std::string sql;
+  rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name='prefs'", sql);
+  if (rc == SQLITE_DONE || (rc == SQLITE_OK && sql != kCreateTable)) {
+    return Damaged("the prefs table is missing or has another layout");
+  }
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout");
+  return {};
+}
+
+Outcome CreateTable(sqlite3* db) {
+  std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                       "; PRAGMA user_version=" + std::to_string(kLayoutVersion) + "; COMMIT";
+  int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {};
+  Outcome outcome = Failure(db, rc, "cannot create the table");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return outcome;
+}
+
+// Loads every row, checking each: a row we would never have written means the file is not
+// what we left behind, and nothing of it is trusted.
+Outcome LoadRows(sqlite3* db, Values& values) {
+  Statement statement;
+  int rc = Prepare(db, "SELECT key, kind, int_value, text_value FROM prefs", statement);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its rows");
+  sqlite3_stmt* row = statement.get();
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return Damaged("a key that is not text");
+    std::string key = ColumnText(row, 0);
+    std::int64_t kind = sqlite3_column_type(row, 1) == SQLITE_INTEGER
+                            ? sqlite3_column_int64(row, 1)
+                            : std::int64_t{-1};
+    if (kind == kKindInt) {
+      std::int64_t number = sqlite3_column_int64(row, 2);
+      if (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+          number < std::numeric_limits<std::int32_t>::min() ||
+          number > std::numeric_limits<std::int32_t>::max()) {
+        return Damaged("a bad number for key '" + key + "'");
+      }
+      values.insert_or_assign(std::move(key), static_cast<std::int32_t>(number));
+    } else if (kind == kKindText && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
+      values.insert_or_assign(std::move(key), ColumnText(row, 3));
+    } else {
+      return Damaged("a bad value for key '" + key + "'");
+    }
+  }
+  if (rc != SQLITE_DONE) return Failure(db, rc, "cannot read its rows");
+  return {};
+}
+
+struct Opened {
+  Db db;
+  Db workerDb;
+  Statement setInt;
+  Statement setText;
+  Statement deleteAll;
+  Values values;
+};
+
+Outcome OpenFile(const fs::path& file, Opened& opened) {
+  Outcome outcome = OpenConnection(file, kMainBusyMs, opened.db);
+  if (outcome.problem != Problem::None) return outcome;
+  sqlite3* db = opened.db.get();
+
+  // Everything is checked before anything is written. The first statement that touches the
+  // file is where a file that is not a database shows.
+  std::string check;
+  int rc = QueryText(db, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read it");
+  if (check != "ok") return Damaged("check failed: " + check);
+  bool fresh = false;
+  outcome = CheckLayout(db, fresh);
+  if (outcome.problem == Problem::None && !fresh) outcome = LoadRows(db, opened.values);
+  if (outcome.problem != Problem::None) return outcome;
+
+  std::string mode;
+  rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot switch it to a write-ahead log");
+  if (mode != "wal") return {Problem::Unusable, "cannot use a write-ahead log (mode " + mode + ")"};
+  // NORMAL: a commit reaches the log before the set returns (safe against a killed process)
+  // but is synced only by a checkpoint, which the worker runs on Flush.
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kJournalSizeLimit, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot configure it");
+  if (fresh) {
+    outcome = CreateTable(db);
+    if (outcome.problem != Problem::None) return outcome;
+  }
+
+  rc = Prepare(db,
+               "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
+               "VALUES(?1, 0, ?2, NULL)",
+               opened.setInt);
+  if (rc == SQLITE_OK) {
+    rc = Prepare(db,
+                 "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
+                 "VALUES(?1, 1, NULL, ?2)",
+                 opened.setText);
+  }
+  if (rc == SQLITE_OK) rc = Prepare(db, "DELETE FROM prefs", opened.deleteAll);
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot prepare its statements");
+
+  outcome = OpenConnection(file, kWorkerBusyMs, opened.workerDb);
+  if (outcome.problem != Problem::None) return outcome;
+  // The worker's checkpoints sync the log and the file at this level.
+  rc = sqlite3_exec(opened.workerDb.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Failure(opened.workerDb.get(), rc, "cannot configure it");
+  return {};
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+// Renames a damaged file out of the way, keeping it for whoever wants to look at it.
+bool MoveAside(const fs::path& file, const std::string& reason) {
+  std::error_code ec;
+  std::string stamp = ".damaged-" + Timestamp();
+  fs::path aside = WithSuffix(file, stamp);
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(WithSuffix(aside, "-wal"), ec); ++n) {
+    aside = WithSuffix(file, stamp + "-" + std::to_string(n));
+  }
+  fs::rename(file, aside, ec);
+  if (ec) {
+    Log::Error("Preferences: " + Quoted(file) + " is damaged (" + reason +
+               ") and could not be moved aside to " + Quoted(aside) + ": " + ec.message());
+    return false;
+  }
+  // The log may hold the last writes, so it goes along under the matching name (SQLite then
+  // finds it when the damaged copy is opened). The shared-memory index is rebuilt from the
+  // log, so it is simply removed. A log left in place would be replayed into the fresh file.
+  fs::path wal = WithSuffix(file, "-wal");
+  if (fs::exists(wal, ec)) {
+    fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+    if (ec) fs::remove(wal, ec);
+    if (ec) {
+      Log::Error("Preferences: could not move aside or remove " + Quoted(wal) + ": " +
+                 ec.message());
+      return false;
+    }
+  }
+  fs::remove(WithSuffix(file, "-shm"), ec);
+  Log::Error("Preferences: " + Quoted(file) + " was damaged (" + reason + "); moved it aside to " +
+             Quoted(aside) + " and started a fresh store");
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file) {
+  for (bool firstTry = true;; firstTry = false) {
+    Opened opened;
+    Outcome outcome = OpenFile(file, opened);
+    if (outcome.problem == Problem::None) {
+      std::unique_ptr<SqlitePreferenceStore> store(
+          new SqlitePreferenceStore(file, opened.db.release(), opened.workerDb.release()));
+      store->setInt_ = opened.setInt.release();
+      store->setText_ = opened.setText.release();
+      store->deleteAll_ = opened.deleteAll.release();
+      store->values_ = std::move(opened.values);
+      return store;
+    }
+    if (outcome.problem == Problem::Damaged && firstTry) {
+      opened = Opened();  // close the file before renaming it
+      if (MoveAside(file, outcome.reason)) continue;
+      return nullptr;
+    }
+    Log::Error("Preferences: cannot use " + Quoted(file) + ": " + outcome.reason);
+    return nullptr;
+  }
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db, sqlite3* workerDb)
+    : file_(std::move(file)), db_(db), workerDb_(workerDb) {
+  sqlite3_wal_hook(db_, &SqlitePreferenceStore::OnWalCommit, this);
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  {
+    std::lock_guard lock(mutex_);
+    ++requested_;  // one last durable pass at close
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+  sqlite3_finalize(setInt_);
+  sqlite3_finalize(setText_);
+  sqlite3_finalize(deleteAll_);
+  sqlite3_close_v2(workerDb_);
+  sqlite3_close_v2(db_);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+  // Setting what is already stored costs nothing; a game sets the same keys over and over.
+  if (!writeFailing_) {
+    const Value* current = Find(key);
+    const auto* number = current ? std::get_if<std::int32_t>(current) : nullptr;
+    if (number && *number == value) return;
+  }
+  MemoryPreferenceStore::SetInt(key, value);
+  BindText(setInt_, 1, key);
+  sqlite3_bind_int(setInt_, 2, value);
+  Commit(setInt_, key);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  if (!writeFailing_) {
+    const Value* current = Find(key);
+    const auto* text = current ? std::get_if<std::string>(current) : nullptr;
+    if (text && *text == value) return;
+  }
+  MemoryPreferenceStore::SetString(key, value);
+  BindText(setText_, 1, key);
+  BindText(setText_, 2, value);
+  Commit(setText_, key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  MemoryPreferenceStore::DeleteAll();
+  Commit(deleteAll_, {});
+}
+
+void SqlitePreferenceStore::Commit(sqlite3_stmt* statement, std::string_view key) {
+  int rc = sqlite3_step(statement);
+  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  // Reset at once: a statement left open would hold a snapshot and stall checkpoints.
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc == SQLITE_DONE) {
+    if (writeFailing_) Log::Info("Preferences: saving to " + Quoted(file_) + " works again");
+    writeFailing_ = false;
+    return;
+  }
+  // The value stays in memory for this session. Report once, not on every set.
+  if (!writeFailing_) {
+    std::string what = statement == deleteAll_ ? "delete all keys" : "save '" + std::string(key) + "'";
+    Log::Error("Preferences: could not " + what + " in " + Quoted(file_) + ": " + error);
+  }
+  writeFailing_ = true;
+}
+
+void SqlitePreferenceStore::Flush() { RequestWorkerPass(); }
+
+void SqlitePreferenceStore::WaitForFlush() {
+  std::unique_lock lock(mutex_);
+  std::uint64_t target = requested_;
+  passDone_.wait(lock, [&] { return completed_ >= target; });
+}
+
+int SqlitePreferenceStore::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
+  if (walPages >= kCheckpointPages) static_cast<SqlitePreferenceStore*>(self)->RequestWorkerPass();
+  return SQLITE_OK;
+}
+
+void SqlitePreferenceStore::RequestWorkerPass() {
+  {
+    std::lock_guard lock(mutex_);
+    ++requested_;
+  }
+  wake_.notify_one();
+}
+
+void SqlitePreferenceStore::WorkerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return requested_ != completed_ || stopping_; });
+    if (requested_ == completed_) return;  // stopping, nothing left to do
+    // Every request up to here was made after its sets were committed, so one pass that
+    // starts now covers them all.
+    std::uint64_t target = requested_;
+    lock.unlock();
+    MakeDurable();
+    lock.lock();
+    completed_ = target;
+    passDone_.notify_all();
+  }
+}
+
+void SqlitePreferenceStore::MakeDurable() {
+  // A passive checkpoint never blocks the main thread's writes. It syncs the log before
+  // copying it into the file and syncs the file once all of it is copied.
+  int logFrames = -1;
+  int copiedFrames = -1;
+  int rc = sqlite3_wal_checkpoint_v2(workerDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                     &copiedFrames);
+  if (rc == SQLITE_OK && logFrames == copiedFrames) return;
+
+  // Part of the log was held back (a reader in another process, say), and the log may not have
+  // been synced. It still holds every committed set, so sync it directly.
+  sqlite3_file* wal = nullptr;
+  rc = sqlite3_file_control(workerDb_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+  if (rc == SQLITE_OK && wal != nullptr && wal->pMethods != nullptr) {
+    rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+  } else if (rc == SQLITE_OK) {
+    rc = SQLITE_CANTOPEN;
+  }
+  if (rc != SQLITE_OK) {
+    Log::Warning("Preferences: could not make " + Quoted(file_) +
+                 " safe against power loss: " + sqlite3_errstr(rc));
+  }
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (!ec && !fs::is_directory(dataDir, ec) && !ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (ec) {
+    Log::Error("Preferences: cannot create the data directory " + Quoted(dataDir) + ": " +
+               ec.message() + "; settings are kept in memory only for this session");
+    return std::make_unique<engine::MemoryPreferenceStore>();
+  }
+  if (auto store = SqlitePreferenceStore::Open(dataDir / "prefs.db")) return store;
+  Log::Warning("Preferences: settings are kept in memory only for this session");
+  return std::make_unique<engine::MemoryPreferenceStore>();
+}
+
+}  // namespace backends

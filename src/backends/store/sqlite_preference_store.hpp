@@ -1,0 +1,79 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/memory_preference_store.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace backends {
+
+// The preference store kept in one SQLite file. Reads come from the in-memory map loaded at
+// open. Every set is committed before it returns (write-ahead log, synchronous=NORMAL), so a
+// killed process loses nothing already set; power loss is covered by Flush, whose disk work
+// runs on a worker thread with its own connection, so no caller ever waits on the disk.
+// Sets, DeleteAll and Flush are meant for one thread (the main thread).
+class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
+ public:
+  // Opens the store at `file`, creating it if missing. A file that is not a sound store of
+  // ours (not a database, foreign schema, failed check, bad row) is moved aside to
+  // "<file>.damaged-YYYYMMDD-HHMMSS" with an error in the log, and a fresh store takes its
+  // place. Returns null, after logging the path and the reason, when the file cannot be
+  // opened for writing.
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+
+  // Waits for any pending flush, makes everything durable once more and closes the file.
+  ~SqlitePreferenceStore() override;
+
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  void SetInt(std::string_view key, std::int32_t value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteAll() override;
+  // Only signals the worker; flushes that arrive while it is busy share its next pass.
+  void Flush() override;
+
+  // Blocks until every flush requested so far has been carried out (tests and tools).
+  void WaitForFlush();
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, sqlite3* workerDb);
+
+  static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walPages);
+  void RequestWorkerPass();
+  void WorkerLoop();
+  void MakeDurable();
+  void Commit(sqlite3_stmt* statement, std::string_view key);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;        // main thread only
+  sqlite3* workerDb_ = nullptr;  // worker thread only
+  sqlite3_stmt* setInt_ = nullptr;
+  sqlite3_stmt* setText_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  bool writeFailing_ = false;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable passDone_;
+  std::uint64_t requested_ = 0;  // passes asked for
+  std::uint64_t completed_ = 0;  // requests covered by a finished pass
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+// The game's store: SqlitePreferenceStore at dataDir/"prefs.db", creating dataDir if needed.
+// When the directory or the file is unusable, logs why and returns an in-memory store, so the
+// game still runs (it just forgets its settings at exit).
+std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(const std::filesystem::path& dataDir);
+
+}  // namespace backends

@@ -1,0 +1,21 @@
+#include "engine/button.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+
+bool Button::Click() {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  if (target && !operation.empty() && !target->CallOperation(operation)) {
+    Log::Warning("Button " + Object().Path() + ": target does not know " + operation);
+  }
+  // A listener may add or remove listeners, or destroy this button's object.
+  const auto listeners = listeners_;
+  for (const auto& listener : listeners) listener();
+  return true;
+}
+
+void Button::RemapReferences(const CloneMap& map) { map.RemapInPlace(target); }
+
+}  // namespace engine

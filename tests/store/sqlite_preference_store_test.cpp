@@ -1,0 +1,378 @@
+#include "backends/store/sqlite_preference_store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/log.hpp"
+
+namespace backends {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+// Built by appending: g++ 12 warns falsely on "literal" + std::string at -O3.
+std::string Numbered(const char* prefix, int n) {
+  std::string key(prefix);
+  key += std::to_string(n);
+  return key;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes, std::streamoff at = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on the file behind the store's back, as another program would.
+void RawExec(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The text stored for `key` in the file alone, or nothing if the file doesn't hold it.
+std::optional<std::string> RawText(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> result;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT text_value FROM prefs WHERE key = ?1", -1, &statement,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(statement) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() /
+           ("tarnvelt-store-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+      if (level != engine::LogLevel::Error) return;
+      std::lock_guard lock(mutex_);
+      errors_.emplace_back(message);
+    });
+  }
+
+  void TearDown() override {
+    engine::Log::RemoveSink(sink_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path File() const { return dir_ / "prefs.db"; }
+
+  std::vector<std::string> Errors() {
+    std::lock_guard lock(mutex_);
+    return errors_;
+  }
+
+  std::vector<fs::path> DamagedCopies() const {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos) {
+        copies.push_back(entry.path());
+      }
+    }
+    return copies;
+  }
+
+  fs::path dir_;
+
+ private:
+  int sink_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(SqlitePreferenceStoreTest, ValuesAndTypesSurviveReopen) {
+  const std::string longNumber(300, '7');
+  {
+    auto store = SqlitePreferenceStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("zero", 0);  // a stored 0 is still a key
+    store->SetInt("min", INT32_MIN);
+    store->SetInt("max", INT32_MAX);
+    store->SetString("infinity", "∞");
+    store->SetString("score", longNumber);
+    store->SetString("empty", "");
+    store->SetString("emptyView", std::string_view());
+    store->SetString("digits", "123");  // text that looks like a number stays text
+    store->SetInt("switched", 5);
+    store->SetString("switched", "now text");
+    store->SetString("overwritten", "first");
+    store->SetString("overwritten", "second");
+  }
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+
+  const std::vector<PreferenceStore::Entry> expected = {
+      {"digits", std::string("123")},   {"empty", std::string()},
+      {"emptyView", std::string()},     {"infinity", std::string("∞")},
+      {"max", INT32_MAX},               {"min", INT32_MIN},
+      {"overwritten", std::string("second")}, {"score", longNumber},
+      {"switched", std::string("now text")},  {"zero", 0},
+  };
+  const auto entries = store->Entries();
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(entries[i].key, expected[i].key);
+    EXPECT_EQ(entries[i].value, expected[i].value) << entries[i].key;
+  }
+
+  EXPECT_TRUE(store->HasKey("zero"));
+  EXPECT_EQ(store->GetString("max"), "");  // read as the other type: the default
+  EXPECT_EQ(store->GetInt("digits"), 0);
+  EXPECT_EQ(store->GetInt("switched"), 0);
+  EXPECT_FALSE(store->HasKey("missing"));
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetString("missing"), "");
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, DeleteAllPersists) {
+  {
+    auto store = SqlitePreferenceStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    store->SetInt("coins", 40);
+    store->SetString("board", "2,4,8");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("coins"));
+    store->SetInt("coins", 40);  // the same value again after a delete is a real write
+    store->SetInt("after", 1);
+  }
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->HasKey("board"));
+  EXPECT_EQ(store->GetInt("coins"), 40);
+  EXPECT_EQ(store->GetInt("after"), 1);
+}
+
+TEST_F(SqlitePreferenceStoreTest, SetSurvivesProcessKill) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No destructor, no flush: only what each set committed on its own may remain.
+    auto store = SqlitePreferenceStore::Open(File());
+    if (!store) _exit(2);
+    store->SetInt("coins", 1234);
+    store->SetString("board", "2,4,8,16");
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("coins"), 1234);
+  EXPECT_EQ(store->GetString("board"), "2,4,8,16");
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, FlushCopiesCommittedSetsIntoTheFile) {
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  store->SetString("board", "2,4,8");
+  // Until a checkpoint, the set lives only in the log: the file alone lacks it.
+  const fs::path copy = dir_ / "copy.db";
+  fs::copy_file(File(), copy);
+  EXPECT_EQ(RawText(copy, "board"), std::nullopt);
+
+  store->Flush();
+  store->WaitForFlush();
+  fs::remove(copy);
+  fs::copy_file(File(), copy);
+  EXPECT_EQ(RawText(copy, "board"), "2,4,8");
+}
+
+TEST_F(SqlitePreferenceStoreTest, LogIsFoldedIntoTheFileWithoutFlush) {
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 1000; ++i) store->SetString(Numbered("key", i), "value");
+  store->WaitForFlush();  // the checkpoints the long log asked for
+  const fs::path copy = dir_ / "copy.db";
+  fs::copy_file(File(), copy);
+  EXPECT_EQ(RawText(copy, "key0"), "value");
+}
+
+TEST_F(SqlitePreferenceStoreTest, WritesInterleavedWithFlushesAllPersist) {
+  {
+    auto store = SqlitePreferenceStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+      store->SetInt(Numbered("n", i % 300), i);
+      if (i % 7 == 0) store->Flush();
+    }
+    store->Flush();  // still pending when the store is destroyed
+  }
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->Entries().size(), 300u);
+  for (int k = 0; k < 300; ++k) {
+    const int lastSet = 1999 - (1999 - k) % 300;
+    EXPECT_EQ(store->GetInt(Numbered("n", k)), lastSet);
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+};
+
+class DamagedFileTest : public SqlitePreferenceStoreTest,
+                        public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideAndReplacedByAFreshStore) {
+  GetParam().damage(File());
+  if (HasFatalFailure()) return;
+  const std::string damagedBytes = ReadBytes(File());
+
+  {
+    auto store = SqlitePreferenceStore::Open(File());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("coins", 7);
+  }
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadBytes(copies[0]) == damagedBytes) << "the damaged copy was altered";
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(File().string() + "'"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
+
+  // The fresh store is a sound one: it keeps its value and is not moved aside again.
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("coins"), 7);
+  EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+void StoreWithKeys(const fs::path& file) {
+  auto store = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 20; ++i) store->SetInt(Numbered("key", i), i);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"Garbage",
+                   [](const fs::path& file) { WriteBytes(file, std::string(4096, '\x5a')); }},
+        DamageCase{"ForeignDatabase",
+                   [](const fs::path& file) { RawExec(file, "CREATE TABLE scores(x)"); }},
+        DamageCase{"RowWeNeverWrite",
+                   [](const fs::path& file) {
+                     StoreWithKeys(file);
+                     RawExec(file, "INSERT INTO prefs VALUES('odd', 7, NULL, NULL)");
+                   }},
+        DamageCase{"NumberOutOfRange",
+                   [](const fs::path& file) {
+                     StoreWithKeys(file);
+                     RawExec(file, "UPDATE prefs SET int_value = 4294967296 WHERE key = 'key1'");
+                   }},
+        DamageCase{"BrokenPage",
+                   [](const fs::path& file) {
+                     StoreWithKeys(file);
+                     WriteBytes(file, std::string(4096, '\xff'), 4096);  // the table's page
+                   }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+struct UnusableCase {
+  const char* name;
+  // Prepares dir and returns the data directory to open, plus the path the error must name.
+  std::function<std::pair<fs::path, fs::path>(const fs::path& dir)> prepare;
+};
+
+class UnusableLocationTest : public SqlitePreferenceStoreTest,
+                             public ::testing::WithParamInterface<UnusableCase> {};
+
+// Each of these fails even for root, which ignores permission bits.
+TEST_P(UnusableLocationTest, FallsBackToMemoryWithAnError) {
+  const auto [dataDir, named] = GetParam().prepare(dir_);
+  auto store = OpenPreferenceStore(dataDir);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+  store->SetInt("coins", 3);
+  EXPECT_EQ(store->GetInt("coins"), 3);
+
+  const auto errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(named.string()), std::string::npos) << errors[0];
+  EXPECT_TRUE(DamagedCopies().empty());  // unusable is not damaged: nothing is moved
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Location, UnusableLocationTest,
+    ::testing::Values(
+        UnusableCase{"UnderARegularFile",
+                     [](const fs::path& dir) {
+                       WriteBytes(dir / "file", "x");
+                       return std::make_pair(dir / "file" / "data", dir / "file" / "data");
+                     }},
+        UnusableCase{"DataDirectoryIsAFile",
+                     [](const fs::path& dir) {
+                       WriteBytes(dir / "file", "x");
+                       return std::make_pair(dir / "file", dir / "file");
+                     }},
+        UnusableCase{"StoreFileIsADirectory",
+                     [](const fs::path& dir) {
+                       fs::create_directories(dir / "prefs.db");
+                       return std::make_pair(dir, dir / "prefs.db");
+                     }}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(SqlitePreferenceStoreTest, OpenPreferenceStoreCreatesAMissingDirectory) {
+  const fs::path dataDir = dir_ / "deep" / "er" / "tarnvelt";
+  {
+    auto store = OpenPreferenceStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+    store->SetString("board", "2,4");
+  }
+  EXPECT_TRUE(fs::is_regular_file(dataDir / "prefs.db"));
+  EXPECT_EQ(OpenPreferenceStore(dataDir)->GetString("board"), "2,4");
+  EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace backends
