@@ -1,0 +1,416 @@
+#include "app/automation_driver.hpp"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "app/json.hpp"
+#include "board/app_constant.hpp"
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/button.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/log.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/services.hpp"
+#include "engine/text.hpp"
+#include "engine/text_input.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt {
+
+namespace {
+
+constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of game time
+
+std::string Error(std::string_view message) {
+  return JsonObject().Bool("ok", false).Text("error", message).Str();
+}
+
+std::vector<std::string_view> Split(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string copy(text);
+  char* end = nullptr;
+  double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The class name of a component without its namespace, e.g. "GridHolder".
+std::string ClassNameOf(const engine::Component& component) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(component).name();
+  std::size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void ForEachObject(engine::World& world, const std::function<void(engine::GameObject&)>& visit) {
+  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& object) {
+    visit(object);
+    for (const auto& child : object.Children()) walk(*child);
+  };
+  for (const auto& root : world.Roots()) walk(*root);
+}
+
+std::string PositionJson(engine::Vec2 position) {
+  return JsonObject().Bool("ok", true).Number("x", static_cast<double>(position.x)).Number("y", static_cast<double>(position.y)).Str();
+}
+
+// The line after its first `words` words and the one space that follows them.
+std::string_view RestAfterWords(std::string_view line, int words) {
+  std::size_t i = 0;
+  for (int w = 0; w < words; ++w) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+  }
+  if (i < line.size()) ++i;
+  return line.substr(std::min(i, line.size()));
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed)
+    : prefs_(prefs), session_(prefs, seed) {
+  logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
+    std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
+    std::lock_guard lock(logMutex_);
+    logLines_.push_back({engine::LogLevelName(level), std::string(message)});
+  });
+}
+
+AutomationDriver::~AutomationDriver() { engine::Log::RemoveSink(logSink_); }
+
+void AutomationDriver::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  bool quit = false;
+  while (!quit && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << Execute(line, quit) << '\n' << std::flush;
+  }
+  prefs_.Flush();
+}
+
+std::string AutomationDriver::Execute(std::string_view line, bool& quit) {
+  Args args = Split(line);
+  if (args.empty()) return Error("empty command");
+  std::string_view command = args.front();
+  args.erase(args.begin());
+
+  // Store commands work before start-up, so a saved game can be laid out first.
+  if (command == "prefs") return Prefs();
+  if (command == "pref") return Pref(args, RestAfterWords(line, 3));
+  if (command == "pref-clear") return PrefClear();
+  if (command == "quit") {
+    quit = true;
+    return Ok();
+  }
+
+  using Handler = std::function<std::string()>;
+  const std::pair<std::string_view, Handler> handlers[] = {
+      {"frames", [&] { return Frames(args); }},
+      {"seconds", [&] { return Seconds(args); }},
+      {"down", [&] { return Pointer(command, args); }},
+      {"move", [&] { return Pointer(command, args); }},
+      {"up", [&] { return Pointer(command, args); }},
+      {"tile", [&] { return TileCommand(args); }},
+      {"drag", [&] { return Drag(args); }},
+      {"tap", [&] { return Tap(args); }},
+      {"click", [&] { return Click(args); }},
+      {"call", [&] { return Call(args); }},
+      {"type", [&] { return Type(args.empty() ? "" : args[0], RestAfterWords(line, 2)); }},
+      {"tree", [&] { return Tree(); }},
+      {"state", [&] { return State(); }},
+      {"events", [&] { return Events(); }},
+      {"network", [&] { return Network(args); }},
+      {"pause", [&] { return Pause(true); }},
+      {"resume", [&] { return Pause(false); }},
+  };
+  for (const auto& [name, handler] : handlers) {
+    if (name != command) continue;
+    EnsureStarted();
+    return handler();
+  }
+  return Error("unknown command '" + std::string(command) + "'");
+}
+
+void AutomationDriver::EnsureStarted() { session_.Start(); }
+
+std::string AutomationDriver::Ok() const {
+  JsonObject answer;
+  answer.Bool("ok", true);
+  if (session_.Started()) {
+    engine::World& world = const_cast<GameSession&>(session_).World();
+    answer.Number("frame", static_cast<long long>(world.FrameCount())).Number("time", world.Time());
+  }
+  return answer.Str();
+}
+
+void AutomationDriver::StepFrames(int frames) { session_.Step(frames); }
+
+std::string AutomationDriver::Frames(const Args& args) {
+  std::optional<int> frames = args.size() == 1 ? ParseNumber<int>(args[0]) : std::nullopt;
+  if (!frames || *frames < 0 || *frames > kMaxFramesPerCommand) return Error("usage: frames N (0 to 216000)");
+  StepFrames(*frames);
+  return Ok();
+}
+
+std::string AutomationDriver::Seconds(const Args& args) {
+  std::optional<double> seconds = args.size() == 1 ? ParseReal(args[0]) : std::nullopt;
+  if (!seconds || *seconds < 0 || *seconds > 3600) return Error("usage: seconds S (0 to 3600)");
+  StepFrames(static_cast<int>(std::ceil(*seconds * 60.0 - 1e-9)));
+  return Ok();
+}
+
+std::string AutomationDriver::Pointer(std::string_view kind, const Args& args) {
+  if (kind == "up") {
+    if (!args.empty()) return Error("usage: up");
+    QueuePointer(engine::Pointer::EventKind::Up, pointer_);
+    return Ok();
+  }
+  std::optional<double> x = args.size() == 2 ? ParseReal(args[0]) : std::nullopt;
+  std::optional<double> y = args.size() == 2 ? ParseReal(args[1]) : std::nullopt;
+  if (!x || !y) return Error("usage: " + std::string(kind) + " X Y");
+  QueuePointer(kind == "down" ? engine::Pointer::EventKind::Down : engine::Pointer::EventKind::Move,
+               {static_cast<float>(*x), static_cast<float>(*y)});
+  return Ok();
+}
+
+// The release goes where the pointer was last sent, even before a frame has applied it.
+void AutomationDriver::QueuePointer(engine::Pointer::EventKind kind, engine::Vec2 at) {
+  pointer_ = at;
+  session_.World().Input().Queue(kind, at);
+}
+
+std::string AutomationDriver::TileCommand(const Args& args) {
+  std::optional<int> slot = args.size() == 1 ? ParseNumber<int>(args[0]) : std::nullopt;
+  if (!slot || *slot < 0 || *slot >= GridHolder::kTileCount) return Error("usage: tile I (0 to 39)");
+  return PositionJson(session_.TilePosition(*slot));
+}
+
+std::string AutomationDriver::Drag(const Args& args) {
+  std::vector<int> slots;
+  for (std::string_view arg : args) {
+    std::optional<int> slot = ParseNumber<int>(arg);
+    if (!slot || *slot < 0 || *slot >= GridHolder::kTileCount) return Error("usage: drag I J ... (slots 0 to 39)");
+    slots.push_back(*slot);
+  }
+  if (slots.empty()) return Error("usage: drag I J ... (slots 0 to 39)");
+  QueuePointer(engine::Pointer::EventKind::Down, session_.TilePosition(slots.front()));
+  StepFrames(2);
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    QueuePointer(engine::Pointer::EventKind::Move, session_.TilePosition(slots[i]));
+    StepFrames(2);
+  }
+  QueuePointer(engine::Pointer::EventKind::Up, pointer_);
+  StepFrames(1);
+  return Ok();
+}
+
+std::string AutomationDriver::Tap(const Args& args) {
+  std::optional<int> slot = args.size() == 1 ? ParseNumber<int>(args[0]) : std::nullopt;
+  if (!slot || *slot < 0 || *slot >= GridHolder::kTileCount) return Error("usage: tap I (0 to 39)");
+  QueuePointer(engine::Pointer::EventKind::Down, session_.TilePosition(*slot));
+  StepFrames(2);
+  QueuePointer(engine::Pointer::EventKind::Up, pointer_);
+  StepFrames(1);
+  return Ok();
+}
+
+std::string AutomationDriver::Click(const Args& args) {
+  if (args.size() != 1) return Error("usage: click PATH");
+  engine::GameObject* object = session_.World().Find(args[0]);
+  if (!object) return Error("no object '" + std::string(args[0]) + "'");
+  auto* button = object->GetComponent<engine::Button>();
+  if (!button) return Error("'" + std::string(args[0]) + "' is not a button");
+  if (!object->ActiveInHierarchy()) return Error("'" + std::string(args[0]) + "' is hidden");
+  if (!button->interactable || !button->Enabled()) return Error("'" + std::string(args[0]) + "' is not interactable");
+  button->Click();
+  return Ok();
+}
+
+std::string AutomationDriver::Call(const Args& args) {
+  std::size_t dot = args.size() == 1 ? args[0].find('.') : std::string_view::npos;
+  if (dot == std::string_view::npos) return Error("usage: call Class.Operation");
+  std::string_view className = args[0].substr(0, dot);
+  std::string_view operation = args[0].substr(dot + 1);
+  engine::Component* live = nullptr;
+  ForEachObject(session_.World(), [&](engine::GameObject& object) {
+    if (live || object.Destroyed()) return;
+    for (const auto& component : object.Components()) {
+      if (ClassNameOf(*component) == className && object.ActiveInHierarchy()) {
+        live = component.get();
+        return;
+      }
+    }
+  });
+  if (!live) return Error("no live component '" + std::string(className) + "'");
+  if (!live->CallOperation(operation)) {
+    return Error("'" + std::string(className) + "' has no operation '" + std::string(operation) + "'");
+  }
+  return Ok();
+}
+
+std::string AutomationDriver::Type(std::string_view path, std::string_view text) {
+  if (path.empty()) return Error("usage: type PATH TEXT");
+  engine::GameObject* object = session_.World().Find(path);
+  auto* input = object ? object->GetComponent<engine::TextInput>() : nullptr;
+  if (!input) return Error("no text input '" + std::string(path) + "'");
+  if (!input->Focus()) return Error("'" + std::string(path) + "' is hidden or not interactable");
+  input->SetText(text);
+  input->EndEdit();
+  return Ok();
+}
+
+std::string AutomationDriver::Tree() {
+  std::vector<std::string> nodes;
+  ForEachObject(session_.World(), [&](engine::GameObject& object) {
+    nodes.push_back(JsonObject().Text("path", object.Path()).Bool("visible", object.ActiveInHierarchy()).Str());
+  });
+  return JsonObject().Bool("ok", true).Raw("objects", JsonArray(nodes)).Str();
+}
+
+std::string AutomationDriver::State() {
+  GridHolder* grid = session_.Grid();
+  if (!grid) return Error("the board is not built yet");
+  std::vector<std::string> values, labels, chain, crowned;
+  for (int x = 0; x < GridHolder::kTileCount; ++x) {
+    Tile* tile = grid->tiles[x];
+    if (!tile) continue;
+    values.push_back(engine::ToDecimal(tile->num));
+    auto* label = tile->Object().GetComponentInChildren<engine::Text>();
+    labels.push_back(label ? label->GetText() : "");
+    if (tile->kingSPrite && tile->kingSPrite->Enabled()) crowned.push_back(std::to_string(x));
+  }
+  for (int i = 0; i < grid->selectedTiles; ++i) chain.push_back(std::to_string(grid->selectedTempval[i]));
+
+  std::vector<std::string> panels;
+  JsonObject texts;
+  ForEachObject(session_.World(), [&](engine::GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    if (EndsWith(object.Name(), "Panel")) panels.push_back(JsonQuote(object.Path()));
+    if (auto* text = object.GetComponent<engine::Text>(); text && text->Enabled()) texts.Text(object.Path(), text->GetText());
+  });
+  JsonObject flags;
+  for (const AppConstant::Flag& flag : AppConstant::Flags()) flags.Bool(flag.name, *flag.value);
+  JsonObject modes;
+  modes.Bool("usingHamer", grid->usingHamer).Bool("usingSwap1st", grid->usingSwap1st).Bool("usingSwap2nd", grid->usingSwap2nd);
+
+  return JsonObject()
+      .Bool("ok", true)
+      .Number("frame", static_cast<long long>(session_.World().FrameCount()))
+      .Raw("values", JsonTextArray(values))
+      .Raw("labels", JsonTextArray(labels))
+      .Text("score", grid->scoreText ? grid->scoreText->GetText() : "")
+      .Text("totalSumCount", engine::ToDecimal(grid->totalSumCount))
+      .Raw("panels", JsonArray(panels))
+      .Raw("flags", flags.Str())
+      .Raw("modes", modes.Str())
+      .Text("highestValue", engine::ToDecimal(grid->highestValue))
+      .Raw("chain", JsonArray(chain))
+      .Raw("crowned", JsonArray(crowned))
+      .Raw("texts", texts.Str())
+      .Str();
+}
+
+std::string AutomationDriver::Prefs() {
+  std::vector<std::string> entries;
+  for (const auto& entry : prefs_.Entries()) {
+    JsonObject item;
+    item.Text("key", entry.key);
+    if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+      item.Text("type", "int").Number("value", static_cast<long long>(*number));
+    } else {
+      item.Text("type", "text").Text("value", std::get<std::string>(entry.value));
+    }
+    entries.push_back(item.Str());
+  }
+  return JsonObject().Bool("ok", true).Raw("prefs", JsonArray(entries)).Str();
+}
+
+std::string AutomationDriver::Pref(const Args& args, std::string_view text) {
+  if (args.size() < 2 || (args[1] != "int" && args[1] != "text")) return Error("usage: pref KEY int|text VALUE");
+  if (args[1] == "int") {
+    std::optional<std::int32_t> value = args.size() == 3 ? ParseNumber<std::int32_t>(args[2]) : std::nullopt;
+    if (!value) return Error("usage: pref KEY int VALUE (a 32-bit integer)");
+    prefs_.SetInt(args[0], *value);
+  } else {
+    prefs_.SetString(args[0], text);
+  }
+  return Ok();
+}
+
+std::string AutomationDriver::PrefClear() {
+  prefs_.DeleteAll();
+  return Ok();
+}
+
+std::string AutomationDriver::Events() {
+  backends::HeadlessBackend& backend = session_.Backend();
+  std::vector<std::string> sounds, haptics, logs;
+  for (const auto& event : backend.audio.TakeEvents()) {
+    if (event.kind == backends::RecordingAudioDevice::Event::Kind::Play) sounds.push_back(JsonQuote(event.clip));
+  }
+  for (engine::HapticKind kind : backend.haptics.TakeKinds()) haptics.push_back(JsonQuote(engine::HapticKindName(kind)));
+  {
+    std::lock_guard lock(logMutex_);
+    for (const auto& line : logLines_) {
+      logs.push_back(JsonObject().Text("level", line.level).Text("message", line.message).Str());
+    }
+    logLines_.clear();
+  }
+  return JsonObject()
+      .Bool("ok", true)
+      .Raw("sounds", JsonArray(sounds))
+      .Raw("haptics", JsonArray(haptics))
+      .Raw("log", JsonArray(logs))
+      .Raw("addresses", JsonTextArray(backend.platform.TakeAddresses()))
+      .Raw("analytics", "[]")
+      .Str();
+}
+
+std::string AutomationDriver::Network(const Args& args) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return Error("usage: network on|off");
+  session_.Backend().platform.SetNetworkReachable(args[0] == "on");
+  return Ok();
+}
+
+std::string AutomationDriver::Pause(bool paused) {
+  session_.World().ApplicationPause(paused);
+  return Ok();
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "engine/input.hpp"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace tarnvelt {
+
+// Drives the game from text commands, one per line, each answered by one line of JSON. The
+// store is open from the start; the scene is built at the first command that needs it, so a
+// caller can lay out a saved game first. The commands are documented in docs/automation.md.
+class AutomationDriver {
+ public:
+  AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed);
+  ~AutomationDriver();
+  AutomationDriver(const AutomationDriver&) = delete;
+  AutomationDriver& operator=(const AutomationDriver&) = delete;
+
+  // Reads commands until "quit" or the end of the input, then flushes the store.
+  void Run(std::istream& in, std::ostream& out);
+  // One command; `quit` is set when the driver should stop.
+  std::string Execute(std::string_view line, bool& quit);
+
+ private:
+  struct LogLine {
+    std::string level;
+    std::string message;
+  };
+  using Args = std::vector<std::string_view>;
+
+  std::string Frames(const Args& args);
+  std::string Seconds(const Args& args);
+  std::string Pointer(std::string_view kind, const Args& args);
+  void QueuePointer(engine::Pointer::EventKind kind, engine::Vec2 at);
+  std::string TileCommand(const Args& args);
+  std::string Drag(const Args& args);
+  std::string Tap(const Args& args);
+  std::string Click(const Args& args);
+  std::string Call(const Args& args);
+  std::string Type(std::string_view path, std::string_view text);
+  std::string Tree();
+  std::string State();
+  std::string Prefs();
+  std::string Pref(const Args& args, std::string_view text);
+  std::string PrefClear();
+  std::string Events();
+  std::string Network(const Args& args);
+  std::string Pause(bool paused);
+
+  void EnsureStarted();
+  std::string Ok() const;
+  void StepFrames(int frames);
+
+  engine::PreferenceStore& prefs_;
+  GameSession session_;
+  engine::Vec2 pointer_;
+  int logSink_ = 0;
+  std::mutex logMutex_;
+  std::vector<LogLine> logLines_;
+};
+
+}  // namespace tarnvelt
