@@ -106,7 +106,6 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed)
     : prefs_(prefs), session_(prefs, seed) {
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
-    std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
     std::lock_guard lock(logMutex_);
     logLines_.push_back({engine::LogLevelName(level), std::string(message)});
   });

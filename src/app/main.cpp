@@ -8,6 +8,7 @@
 #include "app/automation_driver.hpp"
 #include "backends/store/data_directory.hpp"
 #include "backends/store/sqlite_preference_store.hpp"
+#include "engine/log.hpp"
 
 namespace {
 
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  // From the first line on, the log goes to standard error (standard output is for answers).
+  engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
+    std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
+  });
   if (!options->headless) {
     std::cerr << "tarnvelt: the desktop window is not built yet; running headless "
                  "(commands on standard input, see docs/automation.md)\n";

@@ -30,8 +30,6 @@ constexpr std::int64_t kKindText = 1;
 // connection's own automatic checkpoint is replaced by this, since it would sync on the
 // main thread.
 constexpr int kCheckpointPages = 256;
-// A restarted log is cut back to this size, so one burst of writes doesn't keep a big file.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=1048576";
 // Locks are only ever contended by another process on the same file (a second copy of the
 // game); wait a little for it rather than dropping the write.
 constexpr int kMainBusyMs = 1000;
@@ -226,8 +224,10 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   if (mode != "wal") return {Problem::Unusable, "cannot use a write-ahead log (mode " + mode + ")"};
   // NORMAL: a commit reaches the log before the set returns (safe against a killed process)
   // but is synced only by a checkpoint, which the worker runs on Flush.
+  // No journal_size_limit: it makes the writer truncate the log when it restarts, and a
+  // truncate can block for tens of milliseconds (a file system that discards freed blocks).
+  // The log stays small anyway, since the worker folds it back every kCheckpointPages.
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kJournalSizeLimit, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(db, rc, "cannot configure it");
   if (fresh) {
     outcome = CreateTable(db);

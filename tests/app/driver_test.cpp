@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriverRun {
+  std::vector<std::string> lines;  // one answer per command
+  std::string log;
+  int status = -1;
+};
+
+// Runs the real binary headless on a script, the way tools drive it.
+class DriverTest : public ::testing::Test {
+ protected:
+  DriverTest()
+      : dir_(fs::temp_directory_path() / ("tarnvelt-driver-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~DriverTest() override { fs::remove_all(dir_); }
+
+  DriverRun Drive(const std::string& script) {
+    const char* binary = std::getenv("TARNVELT_BINARY");
+    if (!binary) ADD_FAILURE() << "TARNVELT_BINARY is not set (run the tests through ctest)";
+    std::ofstream(dir_ / "script.txt") << script;
+    std::string command = std::string(binary ? binary : "tarnvelt") + " --headless --seed 5 --data-dir '" +
+                          (dir_ / "data").string() + "' < '" + (dir_ / "script.txt").string() +
+                          "' 2> '" + (dir_ / "log.txt").string() + "'";
+    DriverRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[65536];
+    std::string out;
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    std::ifstream log(dir_ / "log.txt");
+    run.log.assign(std::istreambuf_iterator<char>(log), {});
+    return run;
+  }
+
+  static std::string Field(const std::string& json, const std::string& key) {
+    std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "";
+    at += key.size() + 3;
+    std::size_t end = json[at] == '[' ? json.find(']', at) + 1 : json.find_first_of(",}", at);
+    return json.substr(at, end - at);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DriverTest, ASavedGameComesBackAfterARestart) {
+  DriverRun first = Drive(
+      "pref isStartTutorial int 1\n"
+      "frames 40\n"
+      "state\n"
+      "pref isStartFromZero int 1\n"
+      "quit\n");
+  ASSERT_EQ(first.status, 0) << first.log;
+  ASSERT_EQ(first.lines.size(), 5u);
+  std::string values = Field(first.lines[2], "values");
+  EXPECT_EQ(std::count(values.begin(), values.end(), ','), 39) << values;
+
+  DriverRun second = Drive("frames 1\nstate\n");  // the end of the input quits too
+  ASSERT_EQ(second.status, 0) << second.log;
+  ASSERT_EQ(second.lines.size(), 2u);
+  EXPECT_EQ(Field(second.lines[1], "values"), values);
+  EXPECT_EQ(Field(second.lines[1], "labels"), Field(first.lines[2], "labels"));
+}
+
+TEST_F(DriverTest, MalformedCommandsAreAnsweredAndTheDriverGoesOn) {
+  DriverRun run = Drive(
+      "hello\n"
+      "frames\n"
+      "frames -3\n"
+      "frames 1 2\n"
+      "seconds abc\n"
+      "tile 40\n"
+      "drag 1 x\n"
+      "down 5\n"
+      "click NoSuch/Button\n"
+      "call GridHolder\n"
+      "call Nobody.Thing\n"
+      "pref k float 1\n"
+      "pref k int 99999999999\n"
+      "network maybe\n"
+      "\n"
+      "frames 2\n");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 16u);
+  for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
+    EXPECT_EQ(run.lines[i].rfind("{\"ok\":false,\"error\":\"", 0), 0u) << run.lines[i];
+  }
+  EXPECT_EQ(run.lines.back(), "{\"ok\":true,\"frame\":2,\"time\":0.0333333}");
+}
+
+TEST_F(DriverTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsAfresh) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "prefs.db") << "this is not a database, just damaged bytes";
+  DriverRun run = Drive("prefs\nframes 1\nprefs\n");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines[0], "{\"ok\":true,\"prefs\":[]}");
+  EXPECT_NE(run.lines[2].find("gameCoinsCount"), std::string::npos) << "a new game was seeded";
+  EXPECT_NE(run.log.find("[error]"), std::string::npos) << run.log;
+  int asides = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.db.damaged", 0) == 0) {
+      ++asides;
+      std::ifstream kept(entry.path());
+      std::string content((std::istreambuf_iterator<char>(kept)), {});
+      EXPECT_EQ(content, "this is not a database, just damaged bytes");
+    }
+  }
+  EXPECT_EQ(asides, 1);
+}
+
+}  // namespace
