@@ -178,40 +178,36 @@ std::string AutomationDriver::Ok() const {
   return answer.Str();
 }
 
-void AutomationDriver::StepFrames(int frames) { session_.Step(frames); }
-
 std::string AutomationDriver::Frames(const Args& args) {
   std::optional<int> frames = args.size() == 1 ? ParseNumber<int>(args[0]) : std::nullopt;
   if (!frames || *frames < 0 || *frames > kMaxFramesPerCommand) return Error("usage: frames N (0 to 216000)");
-  StepFrames(*frames);
+  session_.Step(*frames);
   return Ok();
 }
 
 std::string AutomationDriver::Seconds(const Args& args) {
   std::optional<double> seconds = args.size() == 1 ? ParseReal(args[0]) : std::nullopt;
   if (!seconds || *seconds < 0 || *seconds > 3600) return Error("usage: seconds S (0 to 3600)");
-  StepFrames(static_cast<int>(std::ceil(*seconds * 60.0 - 1e-9)));
+  session_.Step(static_cast<int>(std::ceil(*seconds * 60.0 - 1e-9)));
   return Ok();
 }
 
 std::string AutomationDriver::Pointer(std::string_view kind, const Args& args) {
   if (kind == "up") {
     if (!args.empty()) return Error("usage: up");
-    QueuePointer(engine::Pointer::EventKind::Up, pointer_);
+    session_.Release();
     return Ok();
   }
   std::optional<double> x = args.size() == 2 ? ParseReal(args[0]) : std::nullopt;
   std::optional<double> y = args.size() == 2 ? ParseReal(args[1]) : std::nullopt;
   if (!x || !y) return Error("usage: " + std::string(kind) + " X Y");
-  QueuePointer(kind == "down" ? engine::Pointer::EventKind::Down : engine::Pointer::EventKind::Move,
-               {static_cast<float>(*x), static_cast<float>(*y)});
+  engine::Vec2 at{static_cast<float>(*x), static_cast<float>(*y)};
+  if (kind == "down") {
+    session_.Press(at);
+  } else {
+    session_.Move(at);
+  }
   return Ok();
-}
-
-// The release goes where the pointer was last sent, even before a frame has applied it.
-void AutomationDriver::QueuePointer(engine::Pointer::EventKind kind, engine::Vec2 at) {
-  pointer_ = at;
-  session_.World().Input().Queue(kind, at);
 }
 
 std::string AutomationDriver::TileCommand(const Args& args) {
@@ -228,24 +224,14 @@ std::string AutomationDriver::Drag(const Args& args) {
     slots.push_back(*slot);
   }
   if (slots.empty()) return Error("usage: drag I J ... (slots 0 to 39)");
-  QueuePointer(engine::Pointer::EventKind::Down, session_.TilePosition(slots.front()));
-  StepFrames(2);
-  for (std::size_t i = 1; i < slots.size(); ++i) {
-    QueuePointer(engine::Pointer::EventKind::Move, session_.TilePosition(slots[i]));
-    StepFrames(2);
-  }
-  QueuePointer(engine::Pointer::EventKind::Up, pointer_);
-  StepFrames(1);
+  session_.Drag(slots);
   return Ok();
 }
 
 std::string AutomationDriver::Tap(const Args& args) {
   std::optional<int> slot = args.size() == 1 ? ParseNumber<int>(args[0]) : std::nullopt;
   if (!slot || *slot < 0 || *slot >= GridHolder::kTileCount) return Error("usage: tap I (0 to 39)");
-  QueuePointer(engine::Pointer::EventKind::Down, session_.TilePosition(*slot));
-  StepFrames(2);
-  QueuePointer(engine::Pointer::EventKind::Up, pointer_);
-  StepFrames(1);
+  session_.Tap(*slot);
   return Ok();
 }
 

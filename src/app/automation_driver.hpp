@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/game_session.hpp"
-#include "engine/input.hpp"
 
 namespace engine {
 class PreferenceStore;
@@ -42,7 +41,6 @@ class AutomationDriver {
   std::string Frames(const Args& args);
   std::string Seconds(const Args& args);
   std::string Pointer(std::string_view kind, const Args& args);
-  void QueuePointer(engine::Pointer::EventKind kind, engine::Vec2 at);
   std::string TileCommand(const Args& args);
   std::string Drag(const Args& args);
   std::string Tap(const Args& args);
@@ -60,11 +58,9 @@ class AutomationDriver {
 
   void EnsureStarted();
   std::string Ok() const;
-  void StepFrames(int frames);
 
   engine::PreferenceStore& prefs_;
   GameSession session_;
-  engine::Vec2 pointer_;
   int logSink_ = 0;
   std::mutex logMutex_;
   std::vector<LogLine> logLines_;

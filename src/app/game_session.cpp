@@ -5,6 +5,7 @@
 #include "engine/game_object.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "board/app_constant.hpp"
 #include "scene/game_play_scene.hpp"
 
 namespace tarnvelt {
@@ -35,5 +36,31 @@ engine::Vec2 GameSession::TilePosition(int slot) const {
   if (!grid || slot < 0 || slot >= GridHolder::kTileCount || !grid->tiles[slot]) return {};
   return grid->tiles[slot]->Object().ScreenPosition();
 }
+
+void GameSession::Press(engine::Vec2 at) {
+  pointer_ = at;
+  world_->Input().Queue(engine::Pointer::EventKind::Down, at);
+}
+
+void GameSession::Move(engine::Vec2 to) {
+  pointer_ = to;
+  world_->Input().Queue(engine::Pointer::EventKind::Move, to);
+}
+
+void GameSession::Release() { world_->Input().Queue(engine::Pointer::EventKind::Up, pointer_); }
+
+void GameSession::Drag(const std::vector<int>& slots) {
+  if (slots.empty()) return;
+  Press(TilePosition(slots.front()));
+  Step(2);
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    Move(TilePosition(slots[i]));
+    Step(2);
+  }
+  Release();
+  Step(1);
+}
+
+void GameSession::Tap(int slot) { Drag({slot}); }
 
 }  // namespace tarnvelt

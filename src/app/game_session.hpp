@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "backends/headless/headless_backend.hpp"
+#include "engine/input.hpp"
 #include "engine/math.hpp"
 #include "engine/time.hpp"
 
@@ -39,11 +41,22 @@ class GameSession {
   // Screen position (logical pixels) of the tile in a board slot.
   engine::Vec2 TilePosition(int slot) const;
 
+  // Pointer events for the next frame; a release goes where the pointer was last sent.
+  void Press(engine::Vec2 at);
+  void Move(engine::Vec2 to);
+  void Release();
+  // Press on the first slot's tile, 2 frames, move to each next one with 2 frames each,
+  // release, 1 frame.
+  void Drag(const std::vector<int>& slots);
+  // Press, 2 frames, release, 1 frame.
+  void Tap(int slot);
+
  private:
   engine::PreferenceStore& prefs_;
   backends::HeadlessBackend backend_;
   std::unique_ptr<engine::World> world_;
   bool started_ = false;
+  engine::Vec2 pointer_;
 };
 
 }  // namespace tarnvelt

@@ -5,6 +5,9 @@
 
 namespace tarnvelt {
 
+// The one scene of the game, reloaded only when all progress is erased.
+inline constexpr const char* kGamePlayScene = "GamePlay";
+
 // The game's shared switches: run-time flags that live for the whole process (a scene reload
 // keeps them), and the keys of every persistent value in the preference store.
 struct AppConstant {

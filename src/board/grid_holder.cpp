@@ -87,6 +87,7 @@ void GridHolder::Start() {
     prefs.SetInt(AppConstant::isSoundEnable, 1);
     prefs.SetInt(AppConstant::isVibrationEnable, 1);
   }
+  StartRoutine(CalculateMoves());
   SetTilesColors();
 }
 

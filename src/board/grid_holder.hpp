@@ -81,6 +81,14 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   engine::BigInteger highestValue{250};
   int doubleTileIndex = 0;
   int doubleChekervalue = 0;
+  bool tutorialPressed = false;
+  bool isCurrTutorialComp = false;
+  int currTutorialNum = 0;
+  int currBlockNum = 0;
+  int currHandPos = 0;
+  int currHandPosFirst = 0;
+  bool ishandLerp = false;
+  int panelCount = 0;
 
   GridHolder() = default;
   GridHolder(const GridHolder& other);
@@ -88,6 +96,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
 
   void Awake() override;
   void Start() override;
+  // Samples the pointer while no panel covers the board.
+  void Update() override;
   bool CallOperation(std::string_view name) override;
 
   // Cells.
@@ -114,12 +124,51 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // Crown.
   void KingValue();
 
+  // Chain selection.
+  bool MouseInBlock(float x, float y) const;
+  bool CheckAdject(int x, int y);
+  bool Getclicked(int x) const;
+  void Click(int x);
+  void Unclick(int x);
+  void TileMatched(int n);
+  void TileNotMatch(int n);
+  int DetectLine() const;
+
+  // The main loop and the score count-up.
+  engine::Routine CalculateMoves();
+  engine::Routine Scoring(engine::BigInteger sum);
+  void PlayParticle();
+
+  // Game over.
+  bool CheckEndgame() const;
+  engine::Routine CheckGameEndFun();
+
+  // The guided first game, run by the game screen while the tutorial is unfinished.
+  engine::Routine StartTutorial();
+
+  // The milestone check after a merge in normal play.
+  void CheckHighestAndLowestTileNumber();
+
   // Layout position of a cell relative to the tile container.
   static engine::Vec3 CellPosition(int column, int row);
 
  private:
   void BuildTiles();
   bool InNormalPlay() const;
+  bool AnyPowerUpMode() const { return usingHamer || usingSwap1st || usingSwap2nd; }
+  bool FollowsValueRule(int candidate);
+  void SelectionStep();
+  void ShowPreview(bool chainShown, const engine::BigInteger& result);
+  void SwitchEffect(engine::GameObject* effect, bool on);
+  engine::GameObject* MergeEffect(const Tile& tile, int chainLength) const;
+  engine::Routine Merge();
+  engine::Routine PowerUpTap();
+  void TutorialReleaseGate();
+  void FinishMove();
+  // Returns the slot the merge result ends in.
+  int CollapseAndRefill(int lastSlot);
+  void DiscardTiles();
+  static engine::BigInteger MergeResult(const engine::BigInteger& sum);
 };
 
 }  // namespace tarnvelt

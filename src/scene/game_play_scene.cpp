@@ -1,8 +1,12 @@
 #include "scene/game_play_scene.hpp"
 
+#include "board/app_constant.hpp"
+
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
 #include "engine/animator.hpp"
+#include "engine/audio_source.hpp"
+#include "engine/button.hpp"
 #include "engine/canvas_scaler.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -10,7 +14,14 @@
 #include "engine/particle_effect.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
+#include "feedback/main_game.hpp"
+#include "feedback/particle_switches.hpp"
+#include "feedback/sound_manager.hpp"
 #include "scene/block_colors.hpp"
+#include "scene/sound_list.hpp"
+#include "screens/game_over_panel.hpp"
+#include "screens/game_play_panel.hpp"
+#include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
 
@@ -43,13 +54,17 @@ engine::Text& Label(World& world, GameObject& parent, const char* name, engine::
   return text;
 }
 
-GameObject& Effect(World& world, GameObject& tile, const char* name,
+// An effect object of a tile: shown by the board, tinted with the tile's colour, and (when
+// one-shot) hidden again after its play time so that showing it replays it.
+GameObject& Effect(World& world, GameObject& tile, engine::Image& tileImage, const char* name,
                    engine::ParticleEffect::Kind kind, double playTime) {
   GameObject& object = Child(world, tile, name, {}, {kTileSize, kTileSize});
+  object.AddComponent<SetParticleEffectColors>().tile = &tileImage;
   auto& effect = object.AddComponent<engine::ParticleEffect>();
   effect.kind = kind;
   effect.playTime = playTime;
   effect.playOnEnable = true;
+  if (playTime > 0.0) object.AddComponent<SetParticleOff>().time = static_cast<float>(playTime);
   object.SetActive(false);
   return object;
 }
@@ -81,17 +96,18 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   tile.swapSelectedSPrite->SetEnabled(false);
 
   using Kind = engine::ParticleEffect::Kind;
-  tile.kingTileParticle = &Effect(world, object, "KingParticle", Kind::Glow, 0.0);
-  tile.removeParticle = &Effect(world, object, "RemoveParticle", Kind::Burst, 0.8);
-  tile.removeLineParticle = &Effect(world, object, "RemoveLineParticle", Kind::Trail, 0.8);
-  tile.blockMatchParticle2 = &Effect(world, object, "BlockMatchParticle2", Kind::Burst, 0.5);
-  tile.blockMatchParticle4 = &Effect(world, object, "BlockMatchParticle4", Kind::Burst, 0.6);
-  tile.blockMatchParticle8 = &Effect(world, object, "BlockMatchParticle8", Kind::Burst, 0.8);
-  tile.horizontalTrailParticle = &Effect(world, object, "HorizontalTrailParticle", Kind::Trail, 0.5);
-  tile.verticleTrailParticle = &Effect(world, object, "VerticleTrailParticle", Kind::Trail, 0.5);
-  tile.selectedBlockParticle = &Effect(world, object, "SelectedBlockParticle", Kind::Glow, 0.0);
-  tile.hamerHitParticle = &Effect(world, object, "HamerHitParticle", Kind::Burst, 1.2);
-  tile.lastBlockParticle = &Effect(world, object, "LastBlockParticle", Kind::Burst, 0.8);
+  engine::Image& face = *tile.image;
+  tile.kingTileParticle = &Effect(world, object, face, "KingParticle", Kind::Glow, 0.0);
+  tile.removeParticle = &Effect(world, object, face, "RemoveParticle", Kind::Burst, 0.8);
+  tile.removeLineParticle = &Effect(world, object, face, "RemoveLineParticle", Kind::Trail, 0.8);
+  tile.blockMatchParticle2 = &Effect(world, object, face, "BlockMatchParticle2", Kind::Burst, 0.5);
+  tile.blockMatchParticle4 = &Effect(world, object, face, "BlockMatchParticle4", Kind::Burst, 0.6);
+  tile.blockMatchParticle8 = &Effect(world, object, face, "BlockMatchParticle8", Kind::Burst, 0.8);
+  tile.horizontalTrailParticle = &Effect(world, object, face, "HorizontalTrailParticle", Kind::Trail, 0.5);
+  tile.verticleTrailParticle = &Effect(world, object, face, "VerticleTrailParticle", Kind::Trail, 0.5);
+  tile.selectedBlockParticle = &Effect(world, object, face, "SelectedBlockParticle", Kind::Glow, 0.0);
+  tile.hamerHitParticle = &Effect(world, object, face, "HamerHitParticle", Kind::Burst, 1.2);
+  tile.lastBlockParticle = &Effect(world, object, face, "LastBlockParticle", Kind::Burst, 0.8);
   return object;
 }
 
@@ -100,6 +116,89 @@ GameObject& BuildLineTemplate(World& world, GameObject& parent) {
   object.SetActive(false);
   object.AddComponent<engine::LineSegment>().width = 26.0f;
   return object;
+}
+
+engine::Animator& PanelAnimator(GameObject& panel, const char* idleOperation) {
+  auto& animator = panel.AddComponent<engine::Animator>();
+  using Visual = engine::Animator::Visual;
+  animator.clips = {{"Panel", 0.35, Visual::Pop, false, idleOperation},
+                    {"Blinking", 1.2, Visual::ScalePulse, true, ""},
+                    {"Back", 0.6, Visual::FadeOut, false, ""}};
+  animator.triggers = {{"Panel", "Panel"}, {"Blinking", "Blinking"}, {"Back", "Back"}};
+  return animator;
+}
+
+engine::Button& ButtonObject(World& world, GameObject& parent, const char* name, const char* caption,
+                             engine::Vec3 position, engine::Vec2 size, Color color) {
+  GameObject& object = Child(world, parent, name, position, size);
+  auto& image = object.AddComponent<engine::Image>();
+  image.color = color;
+  image.cornerRadius = 40.0f;
+  auto& button = object.AddComponent<engine::Button>();
+  Label(world, object, "Text", {}, 56.0f, size).SetText(caption);
+  return button;
+}
+
+GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas) {
+  GameObject& object = Child(world, canvas, "GamePlayPanel", {}, {1080.0f, 1920.0f});
+  auto& panel = object.AddComponent<GamePlayPanel>();
+  panel.entryTrigger.clear();
+
+  GameObject& coinbar = Child(world, object, "CoinBar", {300.0f, 860.0f, 0.0f}, {340.0f, 100.0f});
+  auto& coinBack = coinbar.AddComponent<engine::Image>();
+  coinBack.color = Color{1.0f, 1.0f, 1.0f, 0.12f};
+  coinBack.cornerRadius = 50.0f;
+  GameObject& coinIcon = Child(world, coinbar, "CoinIcon", {-120.0f, 0.0f, 0.0f}, {70.0f, 70.0f});
+  auto& coinImage = coinIcon.AddComponent<engine::Image>();
+  coinImage.sprite = "coin";
+  coinImage.color = kGold;
+  panel.coinText = &Label(world, coinbar, "CoinText", {30.0f, 0.0f, 0.0f}, 52.0f, {220.0f, 90.0f});
+  panel.coinbar = &coinbar;
+
+  GameObject& demo = Child(world, object, "DemoTile", {0.0f, 660.0f, 0.0f}, {kTileSize, kTileSize});
+  panel.demoTile = &demo.AddComponent<engine::Image>();
+  panel.demoTile->cornerRadius = 28.0f;
+  panel.demoTileText = &Label(world, demo, "DemoTileText", {}, 64.0f, {kTileSize, kTileSize});
+  demo.SetActive(false);
+  return panel;
+}
+
+// A modal panel covers the screen with a dim layer and shows its content on a card.
+GameObject& ModalPanelObject(World& world, GameObject& canvas, const char* name, engine::Vec2 cardSize) {
+  GameObject& object = Child(world, canvas, name, {}, {1080.0f, 1920.0f});
+  object.AddComponent<engine::Image>().color = Color{0.0f, 0.0f, 0.0f, 0.55f};
+  GameObject& card = Child(world, object, "Card", {0.0f, 60.0f, 0.0f}, cardSize);
+  auto& image = card.AddComponent<engine::Image>();
+  image.color = Color::FromRgb(0x2b3060);
+  image.cornerRadius = 60.0f;
+  return object;
+}
+
+GameOverPanel& BuildGameOverPanel(World& world, GameObject& canvas) {
+  GameObject& object = ModalPanelObject(world, canvas, "GameOverPanel", {860.0f, 900.0f});
+  auto& panel = object.AddComponent<GameOverPanel>();
+  panel.animator = &PanelAnimator(object, "OnOutOfPanelEndAnimation");
+  panel.lockFlag = &AppConstant::isUiActive;
+  Label(world, object, "Title", {0.0f, 390.0f, 0.0f}, 88.0f, {800.0f, 120.0f}).SetText("No moves left");
+  Label(world, object, "Message", {0.0f, 260.0f, 0.0f}, 44.0f, {800.0f, 80.0f}).SetText("Start a new game?");
+  ButtonObject(world, object, "OnGameRestart", "New game", {0.0f, -240.0f, 0.0f}, {520.0f, 140.0f},
+               Color::FromRgb(0x4cb944))
+      .Bind(panel, "OnGameRestart");
+  object.SetActive(false);
+  return panel;
+}
+
+void BuildSoundPlayer(World& world) {
+  GameObject& object = world.CreateObject("SoundManager");
+  auto& player = object.AddComponent<SoundManager>();
+  player.sounds = SoundList();
+  GameObject& music = world.CreateObject("BgMusic", &object);
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.clip = kMusicClip;
+  source.loop = true;
+  source.volume = 0.35f;
+  source.playOnAwake = AppConstant::isMusicEnabled;
+  player.bgmusic = &music;
 }
 
 void BuildGamePlay(World& world) {
@@ -113,18 +212,31 @@ void BuildGamePlay(World& world) {
   GameObject& tileTemplate = BuildTileTemplate(world, templates);
   GameObject& lineTemplate = BuildLineTemplate(world, templates);
 
-  // The board and its containers stay visible while panels come and go, so its routines live.
+  // The controllers and the board stay visible while panels come and go, so their routines
+  // live; the board is created first so that it is built before the screens start.
+  GameObject& controllers = Child(world, canvas, "Controllers");
+  auto& uiManager = controllers.AddComponent<UiManager>();
+  controllers.AddComponent<MainGame>();
+
   GameObject& board = Child(world, canvas, "GridHolder", {0.0f, -300.0f, 0.0f}, {900.0f, 1420.0f});
   GameObject& lines = Child(world, board, "LineParent");
   GameObject& tileParent = Child(world, board, "TileParent");
   // Its horizontal screen position sets the touch target: 1008 px gives a half size of 70.
   GameObject& refTile = Child(world, canvas, "RefTile", {468.0f, 0.0f, 0.0f}, {1.0f, 1.0f});
-
-  GameObject& gamePlayPanel = Child(world, canvas, "GamePlayPanel", {}, {1080.0f, 1920.0f});
-  engine::Text& score = Label(world, gamePlayPanel, "ScoreText", {0.0f, 700.0f, 0.0f}, 96.0f, {800.0f, 140.0f});
-  score.SetText("0");
-
   auto& grid = board.AddComponent<GridHolder>();
+
+  GamePlayPanel& gamePlayPanel = BuildGamePlayPanel(world, canvas);
+  engine::Text& score = Label(world, gamePlayPanel.Object(), "ScoreText", {0.0f, 660.0f, 0.0f}, 110.0f,
+                              {800.0f, 160.0f});
+  score.SetText("0");
+  GameObject& praise = Child(world, gamePlayPanel.Object(), "Praise", {0.0f, 480.0f, 0.0f}, {560.0f, 160.0f});
+  auto& praiseImage = praise.AddComponent<engine::Image>();
+  praiseImage.color = kGold;
+  praise.AddComponent<SetParticleOff>().time = 1.0f;
+  praise.SetActive(false);
+
+  GameOverPanel& gameOverPanel = BuildGameOverPanel(world, canvas);
+
   grid.blockColors = BlockColors();
   grid.blockPrefab = &tileTemplate;
   grid.tileParent = &tileParent;
@@ -132,6 +244,13 @@ void BuildGamePlay(World& world) {
   grid.scoreText = &score;
   grid.RefTile = &refTile;
   grid.line = &lineTemplate;
+  grid.appriciation = {"praise-great", "praise-awesome", "praise-superb", "praise-amazing"};
+  grid.appriciationImg = &praiseImage;
+
+  uiManager.gamePlayPanel = &gamePlayPanel;
+  uiManager.gameOverPanel = &gameOverPanel;
+
+  BuildSoundPlayer(world);
 }
 
 }  // namespace

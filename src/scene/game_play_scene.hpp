@@ -6,9 +6,7 @@ class World;
 
 namespace tarnvelt {
 
-inline constexpr const char* kGamePlayScene = "GamePlay";
-
-// Registers the builder of the scene "GamePlay" with the world.
+// Registers the builder of the scene "GamePlay" (kGamePlayScene) with the world.
 void RegisterGamePlayScene(engine::World& world);
 
 }  // namespace tarnvelt

@@ -183,27 +183,62 @@ TEST_F(SqlitePreferenceStoreTest, DeleteAllPersists) {
   EXPECT_EQ(store->GetInt("after"), 1);
 }
 
-TEST_F(SqlitePreferenceStoreTest, SetSurvivesProcessKill) {
+void StoreWithKeys(const fs::path& file) {
+  auto store = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 20; ++i) store->SetInt(Numbered("key", i), i);
+}
+
+// Runs `work` on a store in a child process that is then killed, as a crash would: no
+// destructor, no flush; only what each set committed on its own can remain.
+void RunAndKill(const fs::path& file, const std::function<void(PreferenceStore&)>& work) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // No destructor, no flush: only what each set committed on its own may remain.
-    auto store = SqlitePreferenceStore::Open(File());
+    auto store = SqlitePreferenceStore::Open(file);
     if (!store) _exit(2);
-    store->SetInt("coins", 1234);
-    store->SetString("board", "2,4,8,16");
+    work(*store);
     raise(SIGKILL);
     _exit(3);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+TEST_F(SqlitePreferenceStoreTest, SetSurvivesProcessKill) {
+  RunAndKill(File(), [](PreferenceStore& store) {
+    store.SetInt("coins", 1234);
+    store.SetString("board", "2,4,8,16");
+  });
+  if (HasFatalFailure()) return;
 
   auto store = SqlitePreferenceStore::Open(File());
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 1234);
   EXPECT_EQ(store->GetString("board"), "2,4,8,16");
   EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, DamagedFileTakesItsLogAlong) {
+  // A crash leaves the log beside the file; then the file's header gets damaged. (The file
+  // is closed cleanly first so that its pages live in the file, not only in the log.)
+  StoreWithKeys(File());
+  RunAndKill(File(), [](PreferenceStore& store) { store.SetString("board", "2,4,8"); });
+  if (HasFatalFailure()) return;
+  const fs::path log = fs::path(File()) += "-wal";
+  ASSERT_TRUE(fs::exists(log));
+  const std::string logBytes = ReadBytes(log);
+  WriteBytes(File(), std::string(100, '\x5a'));
+  const std::string fileBytes = ReadBytes(File());
+
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->Entries().empty());  // the old log was not replayed into the fresh file
+  const auto copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadBytes(copies[0]) == fileBytes) << "the damaged file was altered";
+  EXPECT_TRUE(ReadBytes(fs::path(copies[0]) += "-wal") == logBytes) << "its log was altered";
 }
 
 TEST_F(SqlitePreferenceStoreTest, FlushCopiesCommittedSetsIntoTheFile) {
@@ -284,12 +319,6 @@ TEST_P(DamagedFileTest, IsMovedAsideAndReplacedByAFreshStore) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 7);
   EXPECT_EQ(DamagedCopies().size(), 1u);
-}
-
-void StoreWithKeys(const fs::path& file) {
-  auto store = SqlitePreferenceStore::Open(file);
-  ASSERT_NE(store, nullptr);
-  for (int i = 0; i < 20; ++i) store->SetInt(Numbered("key", i), i);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,24 +32,17 @@ void GameHarness::SaveGame(const std::vector<engine::BigInteger>& values, const 
   Prefs().SetString(AppConstant::saveTilesNum, board);
   Prefs().SetString(AppConstant::currentGameScore, score);
   Prefs().SetInt(AppConstant::isStartFromZero, 1);
+  // What every game in progress has stored besides its board.
+  Prefs().SetInt(AppConstant::minValuePowCnt, 1);
+  Prefs().SetInt(AppConstant::maxValePowCount, 7);
+  Prefs().SetInt(AppConstant::isSoundEnable, 1);
+  Prefs().SetInt(AppConstant::isVibrationEnable, 1);
   SetNormalPlay();
 }
 
 void GameHarness::SetNormalPlay() { Prefs().SetInt(AppConstant::isStartTutorial, 1); }
 
 void GameHarness::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
-
-void GameHarness::Press(engine::Vec2 at) {
-  pointer_ = at;
-  World().Input().Queue(engine::Pointer::EventKind::Down, at);
-}
-
-void GameHarness::Move(engine::Vec2 to) {
-  pointer_ = to;
-  World().Input().Queue(engine::Pointer::EventKind::Move, to);
-}
-
-void GameHarness::Release() { World().Input().Queue(engine::Pointer::EventKind::Up, pointer_); }
 
 GridHolder& GameHarness::Grid() const {
   GridHolder* grid = session_.Grid();
@@ -68,5 +61,15 @@ std::vector<engine::BigInteger> GameHarness::Values() const {
   for (Tile* tile : Grid().tiles) values.push_back(tile->num);
   return values;
 }
+
+std::vector<std::string> GameHarness::TakeSounds() {
+  std::vector<std::string> sounds;
+  for (const auto& event : Backend().audio.TakeEvents()) {
+    if (event.kind == backends::RecordingAudioDevice::Event::Kind::Play) sounds.push_back(event.clip);
+  }
+  return sounds;
+}
+
+std::vector<engine::HapticKind> GameHarness::TakeHaptics() { return Backend().haptics.TakeKinds(); }
 
 }  // namespace tarnvelt::test

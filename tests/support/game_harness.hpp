@@ -20,7 +20,8 @@ class GameHarness {
   explicit GameHarness(std::uint64_t seed = kSeed);
   explicit GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed = kSeed);
 
-  // Lays out a game in progress in the store (before Start): values in slot order, score.
+  // Lays out a game in progress in the store (before Start): values in slot order, score,
+  // the new-game spawn range, sound and vibration on.
   void SaveGame(const std::vector<engine::BigInteger>& values, const std::string& score);
   // Marks the tutorial as done so the board starts in normal play.
   void SetNormalPlay();
@@ -30,17 +31,22 @@ class GameHarness {
   // ceil(seconds × 60) frames.
   void StepSeconds(double seconds);
 
-  void Press(engine::Vec2 at);
-  void Move(engine::Vec2 to);
-  void Release();
+  void Press(engine::Vec2 at) { session_.Press(at); }
+  void Move(engine::Vec2 to) { session_.Move(to); }
+  void Release() { session_.Release(); }
   void PressTile(int slot) { Press(TilePosition(slot)); }
   void MoveToTile(int slot) { Move(TilePosition(slot)); }
+  void Drag(const std::vector<int>& slots) { session_.Drag(slots); }
+  void Tap(int slot) { session_.Tap(slot); }
 
   engine::Vec2 TilePosition(int slot) const { return session_.TilePosition(slot); }
   GridHolder& Grid() const;
   engine::BigInteger TileValue(int slot) const;
   std::string TileLabel(int slot) const;
   std::vector<engine::BigInteger> Values() const;
+  // Sounds played and haptics felt since the last call.
+  std::vector<std::string> TakeSounds();
+  std::vector<engine::HapticKind> TakeHaptics();
 
   engine::PreferenceStore& Prefs() { return session_.Prefs(); }
   engine::World& World() { return session_.World(); }
@@ -49,7 +55,6 @@ class GameHarness {
  private:
   engine::MemoryPreferenceStore ownStore_;
   GameSession session_;
-  engine::Vec2 pointer_;
 };
 
 }  // namespace tarnvelt::test

@@ -30,6 +30,10 @@ constexpr std::int64_t kKindText = 1;
 // connection's own automatic checkpoint is replaced by this, since it would sync on the
 // main thread.
 constexpr int kCheckpointPages = 256;
+// SQLite starts the log over only when a write finds it fully copied into the file, which a
+// writer that never pauses (a key set every frame) can keep from happening. Past this many
+// frames the worker forces the restart; see MakeDurable.
+constexpr int kRestartFrames = 4096;
 // Locks are only ever contended by another process on the same file (a second copy of the
 // game); wait a little for it rather than dropping the write.
 constexpr int kMainBusyMs = 1000;
@@ -123,6 +127,9 @@ Outcome OpenConnection(const fs::path& file, int busyMs, Db& out) {
   out.reset(raw);
   if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open it for writing");
   sqlite3_extended_result_codes(raw, 1);
+  // Closing the last connection would fold a leftover log into the file: a file that fails
+  // its checks must be moved aside as it was found. Turned back on once the file is trusted.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // SQLite quietly opens a write-protected file for reading only; we need to write.
   if (sqlite3_db_readonly(raw, "main") != 0) return {Problem::Unusable, "the file is read-only"};
   sqlite3_busy_timeout(raw, busyMs);
@@ -226,7 +233,7 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   // but is synced only by a checkpoint, which the worker runs on Flush.
   // No journal_size_limit: it makes the writer truncate the log when it restarts, and a
   // truncate can block for tens of milliseconds (a file system that discards freed blocks).
-  // The log stays small anyway, since the worker folds it back every kCheckpointPages.
+  // The worker keeps the log from growing past about kRestartFrames pages instead.
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(db, rc, "cannot configure it");
   if (fresh) {
@@ -246,6 +253,8 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   }
   if (rc == SQLITE_OK) rc = Prepare(db, "DELETE FROM prefs", opened.deleteAll);
   if (rc != SQLITE_OK) return Failure(db, rc, "cannot prepare its statements");
+  // Trusted now: the last close may fold the log in and remove it, as usual.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   outcome = OpenConnection(file, kWorkerBusyMs, opened.workerDb);
   if (outcome.problem != Problem::None) return outcome;
@@ -392,7 +401,12 @@ void SqlitePreferenceStore::Commit(sqlite3_stmt* statement, std::string_view key
   }
   // The value stays in memory for this session. Report once, not on every set.
   if (!writeFailing_) {
-    std::string what = statement == deleteAll_ ? "delete all keys" : "save '" + std::string(key) + "'";
+    std::string what = "save '";
+    if (statement == deleteAll_) {
+      what = "delete all keys";
+    } else {
+      what.append(key).push_back('\'');
+    }
     Log::Error("Preferences: could not " + what + " in " + Quoted(file_) + ": " + error);
   }
   writeFailing_ = true;
@@ -442,20 +456,30 @@ void SqlitePreferenceStore::MakeDurable() {
   int copiedFrames = -1;
   int rc = sqlite3_wal_checkpoint_v2(workerDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                      &copiedFrames);
-  if (rc == SQLITE_OK && logFrames == copiedFrames) return;
-
-  // Part of the log was held back (a reader in another process, say), and the log may not have
-  // been synced. It still holds every committed set, so sync it directly.
-  sqlite3_file* wal = nullptr;
-  rc = sqlite3_file_control(workerDb_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
-  if (rc == SQLITE_OK && wal != nullptr && wal->pMethods != nullptr) {
-    rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
-  } else if (rc == SQLITE_OK) {
-    rc = SQLITE_CANTOPEN;
+  if (rc != SQLITE_OK || logFrames != copiedFrames) {
+    // Part of the log was held back (a reader in another process, say), and the log may not
+    // have been synced. It still holds every committed set, so sync it directly.
+    sqlite3_file* wal = nullptr;
+    rc = sqlite3_file_control(workerDb_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+    if (rc == SQLITE_OK && wal != nullptr && wal->pMethods != nullptr) {
+      rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+    } else if (rc == SQLITE_OK) {
+      rc = SQLITE_CANTOPEN;
+    }
+    if (rc != SQLITE_OK) {
+      Log::Warning("Preferences: could not make " + Quoted(file_) +
+                   " safe against power loss: " + sqlite3_errstr(rc));
+    }
   }
-  if (rc != SQLITE_OK) {
-    Log::Warning("Preferences: could not make " + Quoted(file_) +
-                 " safe against power loss: " + sqlite3_errstr(rc));
+  if (logFrames >= kRestartFrames) {
+    // A restart checkpoint holds writes back while it copies and syncs the rest: one hitch
+    // of the main thread, paid only when the log has grown this far without a pause.
+    rc = sqlite3_wal_checkpoint_v2(workerDb_, "main", SQLITE_CHECKPOINT_RESTART, nullptr,
+                                   nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+      Log::Warning("Preferences: could not start the log of " + Quoted(file_) +
+                   " over: " + sqlite3_errstr(rc));
+    }
   }
 }
 

@@ -1,0 +1,196 @@
+// The board's chain: pointer sampling, the touch targets, the neighbour test, the value rule,
+// the line segments and the preview of the merge result.
+#include <cmath>
+
+#include "board/app_constant.hpp"
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/animator.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/input.hpp"
+#include "engine/line_segment.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "feedback/haptics.hpp"
+#include "feedback/sound_manager.hpp"
+#include "screens/game_play_panel.hpp"
+#include "screens/ui_manager.hpp"
+
+namespace tarnvelt {
+
+namespace {
+void PlaySound(std::string_view name) {
+  if (SoundManager::instance) SoundManager::instance->Play(name);
+}
+
+GamePlayPanel* GameScreen() {
+  return UiManager::uiManager ? UiManager::uiManager->gamePlayPanel : nullptr;
+}
+}  // namespace
+
+void GridHolder::Update() {
+  if (AppConstant::isUiActive) return;
+  const engine::Pointer& pointer = GetWorld().Input();
+  if (pointer.PressedThisFrame()) click = true;
+  if (pointer.ReleasedThisFrame()) click = false;
+  mousePos = {pointer.Position().x, pointer.Position().y, 0.0f};
+}
+
+bool GridHolder::MouseInBlock(float x, float y) const {
+  float d = detectTiles;
+  return x - d <= mousePos.x && mousePos.x <= x + d && y - d <= mousePos.y && mousePos.y <= y + d;
+}
+
+bool GridHolder::CheckAdject(int x, int y) {
+  firstSelectedTile = x;
+  auto dc = static_cast<float>(x / kRows - y / kRows);
+  auto dr = static_cast<float>(x % kRows - y % kRows);
+  double s = std::cos(static_cast<double>(dc)) + std::cos(static_cast<double>(dr));
+  if (s < 1.0 || s > static_cast<double>(1.6f)) return false;
+  engine::Vec2 screen = GetWorld().ScreenSize();
+  float limit = screen.x / screen.y < 0.57f ? 430.0f : 250.0f;
+  return engine::Distance(tiles[x]->Object().ScreenPosition(), tiles[y]->Object().ScreenPosition()) <= limit;
+}
+
+bool GridHolder::Getclicked(int x) const { return tiles[x]->GetClicked(); }
+
+void GridHolder::Click(int x) {
+  Tile& tile = *tiles[x];
+  if (!tile.Object().ActiveInHierarchy()) return;
+  tile.Click();
+  if (!AnyPowerUpMode() && AppConstant::isClickAnim && tile.animator) {
+    tile.animator->ResetTrigger("Bounce");
+    tile.animator->SetTrigger("Bounce");
+    tile.animator->SetEnabled(true);
+    PlaySound("PanelShow");
+  }
+}
+
+void GridHolder::Unclick(int x) {
+  Tile& tile = *tiles[x];
+  tile.Unclick();
+  if (!AnyPowerUpMode() && AppConstant::isClickAnim && tile.animator) {
+    tile.animator->ResetTrigger("Bounce");
+    tile.animator->SetTrigger("Bounce");
+    tile.animator->SetEnabled(true);
+  }
+  SwitchEffect(tile.selectedBlockParticle, false);
+  if (lineCheck.size() == 1) lineCheck.clear();
+}
+
+void GridHolder::TileMatched(int n) {
+  if (n < 2 || !line || !lineParent) return;
+  engine::GameObject& segment = GetWorld().Clone(*line, lineParent);
+  segment.SetActive(true);
+  tilesLines[static_cast<std::size_t>(n - 1)] = segment.weak_from_this();
+  if (auto* drawn = segment.GetComponent<engine::LineSegment>()) {
+    engine::Color color = tiles[tileIndex]->image ? tiles[tileIndex]->image->color : engine::Color{};
+    drawn->startColor = color;
+    drawn->endColor = color;
+    drawn->start = tiles[firstSelectedTile]->Object().ScreenPosition();
+    drawn->end = tiles[tileIndex]->Object().ScreenPosition();
+  }
+  PlaySound("PanelShow");
+  PlayGatedHaptic(GetWorld(), engine::HapticKind::LightImpact);
+}
+
+void GridHolder::TileNotMatch(int n) {
+  if (n < 2) return;
+  if (InNormalPlay()) PlaySound("TileBack");
+  if (auto segment = tilesLines[static_cast<std::size_t>(n - 1)].lock()) GetWorld().Destroy(*segment, 0.1);
+  PlayGatedHaptic(GetWorld(), engine::HapticKind::LightImpact);
+}
+
+int GridHolder::DetectLine() const {
+  bool column = true;
+  bool row = true;
+  for (int a : lineCheck) {
+    bool besideInColumn = false;
+    bool besideInRow = false;
+    for (int b : lineCheck) {
+      besideInColumn = besideInColumn || std::abs(a - b) == 1;
+      besideInRow = besideInRow || std::abs(a - b) == 8;
+    }
+    column = column && besideInColumn;
+    row = row && besideInRow;
+  }
+  if (column) return 1;
+  return row ? 2 : 0;
+}
+
+// The first two tiles are equal; every further one equals the tile before it or its double.
+bool GridHolder::FollowsValueRule(int candidate) {
+  int n = selectedTiles;
+  if (n == 0) return true;
+  int newest = selectedTempval[static_cast<std::size_t>(n - 1)];
+  if (!CheckAdject(newest, candidate)) return false;
+  const engine::BigInteger& v = tiles[candidate]->num;
+  const engine::BigInteger& w = tiles[newest]->num;
+  if (v != w && v != 2 * w) return false;
+  if (n == 1) return v == tiles[selectedTempval[0]]->num && !AnyPowerUpMode();
+  return true;
+}
+
+void GridHolder::SelectionStep() {
+  AppConstant::isClickAnim = true;
+  detectTiles = RefTile ? RefTile->ScreenPosition().x * 50.0f / 720.0f : 0.0f;
+
+  tileIndex = -1;
+  for (int i = 0; i < kTileCount; ++i) {
+    engine::Vec2 at = tiles[i]->Object().ScreenPosition();
+    if (MouseInBlock(at.x, at.y)) {
+      tileIndex = i;
+      break;
+    }
+  }
+  if (tileIndex < 0) return;
+
+  int& n = selectedTiles;
+  if (n > 1 && tileIndex == selectedTempval[static_cast<std::size_t>(n - 2)]) {
+    TileNotMatch(n);
+    int newest = selectedTempval[static_cast<std::size_t>(n - 1)];
+    Unclick(newest);
+    --n;
+    if (!lineCheck.empty()) lineCheck.pop_back();
+    return;
+  }
+  if (!Getclicked(tileIndex) && FollowsValueRule(tileIndex)) {
+    Click(tileIndex);
+    selectedTempval[static_cast<std::size_t>(n)] = tileIndex;
+    lineCheck.push_back(tileIndex);
+    if (InNormalPlay()) SwitchEffect(tiles[tileIndex]->selectedBlockParticle, true);
+    ++n;
+    TileMatched(n);
+  }
+
+  engine::BigInteger sum = 0;
+  for (int i = 0; i < n; ++i) sum += tiles[selectedTempval[static_cast<std::size_t>(i)]]->num;
+  if (n >= 2) AppConstant::isUserMatching = true;
+  ShowPreview(n >= 2, MergeResult(sum));
+}
+
+// The preview tile stands in for the score label while a chain of two or more is up.
+void GridHolder::ShowPreview(bool chainShown, const engine::BigInteger& result) {
+  GamePlayPanel* screen = GameScreen();
+  if (screen && screen->demoTile) screen->demoTile->Object().SetActive(chainShown);
+  if (scoreText) scoreText->Object().SetActive(!chainShown);
+  if (!screen) return;
+  if (screen->demoTileText) screen->demoTileText->SetText(ConvertLargeNumber(engine::ToDecimal(result)));
+  std::optional<long> exponent = engine::PowerOfTwoExponent(result);
+  if (screen->demoTile && exponent && *exponent < static_cast<long>(blockColors.size())) {
+    screen->demoTile->color = blockColors[static_cast<std::size_t>(*exponent)];
+  }
+}
+
+void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {
+  if (effect) effect->SetActive(on);
+}
+
+engine::BigInteger GridHolder::MergeResult(const engine::BigInteger& sum) {
+  engine::BigInteger p = 2;
+  while (p < sum) p *= 2;
+  return p;
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,34 @@
+#include "engine/panel.hpp"
+
+#include "engine/animator.hpp"
+#include "engine/game_object.hpp"
+
+namespace engine {
+
+void PanelBase::OnEnable() {
+  if (lockFlag && locksOnShow) *lockFlag = true;
+  FireTrigger(entryTrigger);
+  OnShown();
+}
+
+void PanelBase::OnDisable() {
+  if (lockFlag && unlocksOnHide) *lockFlag = false;
+  OnHidden();
+}
+
+void PanelBase::RemapReferences(const CloneMap& map) { map.RemapInPlace(animator); }
+
+void PanelBase::Show() { Object().SetActive(true); }
+
+void PanelBase::Hide() { Object().SetActive(false); }
+
+void PanelBase::CloseWith(std::string_view closeEndOperation) {
+  FireTrigger(exitTrigger);
+  Invoke(closeEndOperation, kCloseDelay);
+}
+
+void PanelBase::FireTrigger(std::string_view trigger) {
+  if (animator && !trigger.empty()) animator->SetTrigger(trigger);
+}
+
+}  // namespace engine
