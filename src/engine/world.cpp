@@ -161,9 +161,12 @@ void World::LoadSceneNow(const std::string& name) {
     Log::Error("Scene '" + name + "' is not registered");
     return;
   }
-  auto roots = roots_;
-  for (auto& root : roots) {
-    if (!root->dontDestroyOnLoad) DestroyNow(*root);
+  {
+    // The old scene is gone before the new one wakes, so its singletons can re-register.
+    auto roots = roots_;
+    for (auto& root : roots) {
+      if (!root->dontDestroyOnLoad) DestroyNow(*root);
+    }
   }
   std::size_t firstNew = roots_.size();
   ++suspendLifecycle_;
