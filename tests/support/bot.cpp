@@ -1,0 +1,59 @@
+#include "support/bot.hpp"
+
+#include <algorithm>
+
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "support/game_harness.hpp"
+
+namespace tarnvelt::test {
+
+namespace {
+constexpr int kMaxMoveFrames = 600;
+
+bool Touching(int a, int b) {
+  int dc = a / GridHolder::kRows - b / GridHolder::kRows;
+  int dr = a % GridHolder::kRows - b % GridHolder::kRows;
+  return (a != b) && dc >= -1 && dc <= 1 && dr >= -1 && dr <= 1;
+}
+
+void Extend(const GridHolder& grid, std::vector<int>& chain) {
+  for (;;) {
+    int last = chain.back();
+    const engine::BigInteger& w = grid.tiles[last]->num;
+    int next = -1;
+    for (int candidate = 0; candidate < GridHolder::kTileCount && next < 0; ++candidate) {
+      if (!Touching(last, candidate) || std::find(chain.begin(), chain.end(), candidate) != chain.end()) continue;
+      const engine::BigInteger& v = grid.tiles[candidate]->num;
+      if (v == w || v == 2 * w) next = candidate;
+    }
+    if (next < 0) return;
+    chain.push_back(next);
+  }
+}
+}  // namespace
+
+std::vector<int> FindChain(const GridHolder& grid) {
+  for (int a = 0; a < GridHolder::kTileCount; ++a) {
+    for (int b = 0; b < GridHolder::kTileCount; ++b) {
+      if (Touching(a, b) && grid.tiles[a]->num == grid.tiles[b]->num) {
+        std::vector<int> chain = {a, b};
+        Extend(grid, chain);
+        return chain;
+      }
+    }
+  }
+  return {};
+}
+
+bool PlayMove(GameHarness& game) {
+  std::vector<int> chain = FindChain(game.Grid());
+  if (chain.empty()) return false;
+  game.Drag(chain);
+  // The move ends when the main loop has finished it: merge, fall, settle, end check.
+  for (int frame = 0; frame < kMaxMoveFrames && game.Grid().selectedTiles != 0; ++frame) game.Step();
+  game.Step();
+  return true;
+}
+
+}  // namespace tarnvelt::test
