@@ -83,6 +83,38 @@ TEST_F(DriverTest, ASavedGameComesBackAfterARestart) {
   EXPECT_EQ(Field(second.lines[1], "labels"), Field(first.lines[2], "labels"));
 }
 
+TEST_F(DriverTest, AScriptedGameMergesAndQuits) {
+  std::string board = "2,2,4,8,16,32,64,128";
+  for (int i = 8; i < 40; ++i) board += (i / 8 + i % 8) % 2 ? ",4" : ",8";
+  DriverRun run = Drive(
+      "pref isStartTutorial int 1\n"
+      "pref isStartFromZero int 1\n"
+      "pref minValueOfPowerCount int 1\n"
+      "pref maxvalueOfPowerCount int 7\n"
+      "pref isSoundEnabled int 1\n"
+      "pref saveTileNumbers text " + board + "\n"
+      "pref currentGameScore text 10\n"
+      "frames 20\n"
+      "drag 0 1 2 3\n"
+      "state\n"
+      "seconds 1.5\n"
+      "state\n"
+      "events\n"
+      "quit\n"
+      "frames 1\n");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 14u) << "nothing is read after quit";
+  EXPECT_EQ(Field(run.lines[9], "chain"), "[0,1,2,3]");
+  EXPECT_EQ(Field(run.lines[11], "chain"), "[]");
+  EXPECT_EQ(Field(run.lines[11], "totalSumCount"), "\"26\"");
+  EXPECT_EQ(Field(run.lines[11], "score"), "\"26\"");
+  std::string values = Field(run.lines[11], "values");
+  EXPECT_EQ(values.rfind("[\"16\",\"16\",\"32\",\"64\",\"128\",", 0), 0u) << values;
+  std::string sounds = Field(run.lines[12], "sounds");
+  EXPECT_NE(sounds.find("\"PanelShow\""), std::string::npos) << sounds;
+  EXPECT_NE(sounds.find("\"Swipe\""), std::string::npos) << sounds;
+}
+
 TEST_F(DriverTest, MalformedCommandsAreAnsweredAndTheDriverGoesOn) {
   DriverRun run = Drive(
       "hello\n"
