@@ -5,7 +5,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
-#include "screens/game_over_panel.hpp"
+#include "progression/game_over_panel.hpp"
 #include "screens/ui_manager.hpp"
 #include "support/bot.hpp"
 #include "support/game_harness.hpp"

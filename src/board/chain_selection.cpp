@@ -176,11 +176,8 @@ void GridHolder::ShowPreview(bool chainShown, const engine::BigInteger& result) 
   if (screen && screen->demoTile) screen->demoTile->Object().SetActive(chainShown);
   if (scoreText) scoreText->Object().SetActive(!chainShown);
   if (!screen) return;
-  if (screen->demoTileText) screen->demoTileText->SetText(ConvertLargeNumber(engine::ToDecimal(result)));
-  std::optional<long> exponent = engine::PowerOfTwoExponent(result);
-  if (screen->demoTile && exponent && *exponent < static_cast<long>(blockColors.size())) {
-    screen->demoTile->color = blockColors[static_cast<std::size_t>(*exponent)];
-  }
+  ShowShortForm(screen->demoTileText, result);
+  TintWithValue(screen->demoTile, result);
 }
 
 void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {

@@ -12,17 +12,14 @@
 #include "engine/text.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr int kDropInRows = 4;
-constexpr const char* kCrownSprite = "crown";
 
-engine::BigInteger PowerOfTwo(std::int32_t exponent) {
-  return engine::FromDouble(std::pow(2.0, static_cast<double>(exponent)));
-}
 }  // namespace
 
 // A copy is a new board; the generators stay independent rather than replaying the original.
@@ -264,7 +261,7 @@ void GridHolder::KingValue() {
     bool crowned = tile->num == highestValue;
     if (tile->kingSPrite) {
       tile->kingSPrite->SetEnabled(crowned);
-      if (crowned) tile->kingSPrite->sprite = kCrownSprite;
+      if (crowned && UiManager::uiManager) tile->kingSPrite->sprite = UiManager::uiManager->kingSprite;
     }
     if (tile->kingTileParticle) tile->kingTileParticle->SetActive(crowned);
   }

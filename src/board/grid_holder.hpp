@@ -146,8 +146,18 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // The guided first game, run by the game screen while the tutorial is unfinished.
   engine::Routine StartTutorial();
 
-  // The milestone check after a merge in normal play.
+  // The milestone check after a merge in normal play, and the milestones it starts.
   void CheckHighestAndLowestTileNumber();
+  engine::Routine ShowHighestBlockPanel(double t);
+  engine::Routine ShowDoubleItPanel(double t);
+  engine::Routine DoubleNumValue(int x, double t);
+  engine::Routine StartRemoveTileFun(double t);
+  void RemoveLowestNumberTile();
+  engine::Routine RemoveTileAnimation(Tile* tile);
+
+  // Arming the power-ups; the next tap on the board uses them.
+  void UseHamerPower();
+  void UseSwapPower();
 
   // Layout position of a cell relative to the tile container.
   static engine::Vec3 CellPosition(int column, int row);
@@ -163,6 +173,11 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   engine::GameObject* MergeEffect(const Tile& tile, int chainLength) const;
   engine::Routine Merge();
   engine::Routine PowerUpTap();
+  void TapEnding();
+  void PlayLevelSound();
+  void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;
+  void ShowShortForm(engine::Text* text, const engine::BigInteger& value);
+  void ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description);
   void TutorialReleaseGate();
   void FinishMove();
   // Returns the slot the merge result ends in.

@@ -228,15 +228,6 @@ void GridHolder::PlayParticle() {
   engine::Log::Info("color = " + std::to_string(doubleTileIndex));
 }
 
-// Power-up taps come with the hammer and the swap; until then no mode can be armed, and a
-// one-tile chain in a mode would take the plain tap ending.
-engine::Routine GridHolder::PowerUpTap() {
-  Unclick(selectedTempval[0]);
-  if (InNormalPlay()) PlaySound("TileBack");
-  selectedTiles = 0;
-  co_return;
-}
-
 // The tutorial holds back releases while a step waits for its chain; until the guided steps
 // exist no step ever sets `tutorialPressed`, and in normal play the gate does nothing.
 void GridHolder::TutorialReleaseGate() {}

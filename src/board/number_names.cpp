@@ -100,4 +100,8 @@ void CountUnit(engine::PreferenceStore& prefs, int unitIndex) {
   prefs.SetInt(key, prefs.GetInt(key) + 1);
 }
 
+engine::BigInteger PowerOfTwo(std::int32_t e) {
+  return engine::FromDouble(std::pow(2.0, static_cast<double>(e)));
+}
+
 }  // namespace tarnvelt

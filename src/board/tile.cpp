@@ -14,7 +14,7 @@
 namespace tarnvelt {
 
 void Tile::SetNum(std::string_view /*t*/, std::int32_t i) {
-  num = engine::FromDouble(std::pow(2.0, static_cast<double>(i)));
+  num = PowerOfTwo(i);
   GridHolder* board = GridHolder::grid;
   if (auto* label = Object().GetComponentInChildren<engine::Text>(); label && board) {
     label->SetText(board->ConvertLargeNumber(engine::ToDecimal(num)));

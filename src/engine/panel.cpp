@@ -22,9 +22,9 @@ void PanelBase::Show() { Object().SetActive(true); }
 
 void PanelBase::Hide() { Object().SetActive(false); }
 
-void PanelBase::CloseWith(std::string_view closeEndOperation) {
+void PanelBase::CloseWith(std::string_view closeEndOperation, double seconds) {
   FireTrigger(exitTrigger);
-  Invoke(closeEndOperation, kCloseDelay);
+  Invoke(closeEndOperation, seconds);
 }
 
 void PanelBase::FireTrigger(std::string_view trigger) {

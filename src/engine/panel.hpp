@@ -32,8 +32,8 @@ class PanelBase : public Component {
 
   void Show();
   void Hide();
-  // Fires the exit trigger and calls `closeEndOperation` kCloseDelay seconds later.
-  void CloseWith(std::string_view closeEndOperation);
+  // Fires the exit trigger and calls `closeEndOperation` `seconds` later.
+  void CloseWith(std::string_view closeEndOperation, double seconds = kCloseDelay);
   void FireTrigger(std::string_view trigger);
   // The entry clip's end event.
   void FireIdle() { FireTrigger(idleTrigger); }

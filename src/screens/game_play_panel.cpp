@@ -2,9 +2,11 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/world.hpp"
+#include "progression/reward_panel.hpp"
 #include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
@@ -27,6 +29,26 @@ void GamePlayPanel::OnShown() {
   AppConstant::isAdInGameplay = true;
 }
 
+bool GamePlayPanel::CallOperation(std::string_view name) {
+  return engine::CallNamed(*this, name, {{"UseSmashPow", &GamePlayPanel::UseSmashPow}, {"UseSwapPow", &GamePlayPanel::UseSwapPow}});
+}
+
+void GamePlayPanel::UseSmashPow() { OpenOffer(&RewardPanel::ChangeToSmashBlock); }
+
+void GamePlayPanel::UseSwapPow() { OpenOffer(&RewardPanel::ChangeToSwipeBlock); }
+
+// The tutorial's guided power-up steps take their own path here once the tutorial exists;
+// otherwise a press opens the offer, unless a chain is being dragged or the tutorial is on.
+void GamePlayPanel::OpenOffer(void (RewardPanel::*prepare)()) {
+  if (AppConstant::isUserMatching || GetWorld().Prefs().GetInt(AppConstant::isStartTutorial) == 0) return;
+  AppConstant::isUiActive = true;
+  if (GridHolder::grid) GridHolder::grid->click = false;
+  RewardPanel* offer = uiManager ? uiManager->rewardPanel : nullptr;
+  if (!offer) return;
+  offer->Show();
+  (offer->*prepare)();
+}
+
 void GamePlayPanel::RemapReferences(const engine::CloneMap& map) {
   PanelBase::RemapReferences(map);
   map.RemapInPlace(demoTile);
@@ -34,6 +56,8 @@ void GamePlayPanel::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(coinText);
   map.RemapInPlace(coinbar);
   map.RemapInPlace(setting);
+  map.RemapInPlace(hammerBtn);
+  map.RemapInPlace(swapBtn);
 }
 
 }  // namespace tarnvelt

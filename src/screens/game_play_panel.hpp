@@ -5,6 +5,7 @@
 #include "engine/panel.hpp"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -12,6 +13,7 @@ class Text;
 
 namespace tarnvelt {
 
+class RewardPanel;
 class UiManager;
 
 // The game screen around the board: coins, the chain's preview tile, the in-play buttons.
@@ -24,13 +26,24 @@ class GamePlayPanel : public engine::Panel<GamePlayPanel> {
   engine::Text* coinText = nullptr;
   engine::GameObject* coinbar = nullptr;
   engine::GameObject* setting = nullptr;
+  engine::Button* hammerBtn = nullptr;
+  engine::Button* swapBtn = nullptr;
   UiManager* uiManager = nullptr;
+  bool isFirstTimeSmashClick = false;
+  bool isFirstTimeSwipeClick = false;
 
   void Start() override;
+  bool CallOperation(std::string_view name) override;
+  // The power-up buttons open the reward offer for their power-up.
+  void UseSmashPow();
+  void UseSwapPow();
   void RemapReferences(const engine::CloneMap& map) override;
 
  protected:
   void OnShown() override;
+
+ private:
+  void OpenOffer(void (RewardPanel::*prepare)());
 };
 
 }  // namespace tarnvelt

@@ -7,7 +7,12 @@
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "feedback/sound_manager.hpp"
-#include "screens/game_over_panel.hpp"
+#include "progression/double_block_panel.hpp"
+#include "progression/game_over_panel.hpp"
+#include "progression/highest_block_panel.hpp"
+#include "progression/remove_tile_panel.hpp"
+#include "progression/reward_panel.hpp"
+#include "progression/stage_panels.hpp"
 #include "screens/game_play_panel.hpp"
 
 namespace tarnvelt {
@@ -27,12 +32,22 @@ bool UiManager::CallOperation(std::string_view name) {
   return engine::CallNamed(*this, name,
                            {{"UpdateCoin", &UiManager::UpdateCoin},
                             {"OnGameFailed", &UiManager::OnGameFailed},
-                            {"CheckAdifShown", &UiManager::CheckAdifShown}});
+                            {"CheckAdifShown", &UiManager::CheckAdifShown},
+                            {"ShowInterAdOnHighestBlock", &UiManager::ShowInterAdOnHighestBlock}});
 }
 
 void UiManager::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(gameOverPanel);
   map.RemapInPlace(gamePlayPanel);
+  map.RemapInPlace(newBlockPanel);
+  map.RemapInPlace(newBlockAddedPanel);
+  map.RemapInPlace(blockEliminatePanel);
+  map.RemapInPlace(highestBlockPanel);
+  map.RemapInPlace(doubleItPanel);
+  map.RemapInPlace(removeTilePanel);
+  map.RemapInPlace(rewardPanel);
+  map.RemapInPlace(swapPowerPanel);
+  map.RemapInPlace(hamerPowerPanel);
 }
 
 void UiManager::PlaySound(std::string_view str) {
@@ -50,5 +65,7 @@ void UiManager::UpdateCoin() {
 }
 
 void UiManager::CheckAdifShown() {}
+
+void UiManager::ShowInterAdOnHighestBlock() {}
 
 }  // namespace tarnvelt

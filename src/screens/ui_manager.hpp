@@ -11,8 +11,15 @@ class GameObject;
 
 namespace tarnvelt {
 
+class BlockEliminatePanel;
+class DoubleBlockPanel;
 class GameOverPanel;
 class GamePlayPanel;
+class HighestBlockPanel;
+class NewBlockAddedPanel;
+class NewBlockPanel;
+class RemoveTilePanel;
+class RewardPanel;
 
 // The screen controller: holds every screen and panel of the scene, so any part of the game
 // reaches a panel through `uiManager`.
@@ -23,6 +30,15 @@ class UiManager : public engine::Behaviour<UiManager> {
   // Scene-supplied.
   GameOverPanel* gameOverPanel = nullptr;
   GamePlayPanel* gamePlayPanel = nullptr;
+  NewBlockPanel* newBlockPanel = nullptr;
+  NewBlockAddedPanel* newBlockAddedPanel = nullptr;
+  BlockEliminatePanel* blockEliminatePanel = nullptr;
+  HighestBlockPanel* highestBlockPanel = nullptr;
+  DoubleBlockPanel* doubleItPanel = nullptr;
+  RemoveTilePanel* removeTilePanel = nullptr;
+  RewardPanel* rewardPanel = nullptr;
+  engine::GameObject* swapPowerPanel = nullptr;
+  engine::GameObject* hamerPowerPanel = nullptr;
   std::string kingSprite = "crown";
   std::string swapHighlightSprite;
   std::string selctedTileSprite;
@@ -48,6 +64,9 @@ class UiManager : public engine::Behaviour<UiManager> {
   // Asks whether an in-play interstitial is due at the end of a move. No ad controller
   // exists yet, so none is ever due and the move simply ends.
   void CheckAdifShown();
+  // An interstitial after a milestone above 4000. With no ad controller yet no interstitial
+  // is ever loaded, so nothing is shown.
+  void ShowInterAdOnHighestBlock();
 };
 
 }  // namespace tarnvelt

@@ -13,7 +13,8 @@
 namespace tarnvelt {
 namespace {
 
-// A long game played by a bot keeps every invariant a player relies on after every move.
+// A long game played by a bot, milestones included, keeps every invariant a player relies
+// on after every move.
 TEST(BotGame, EveryMoveLeavesASoundSavedBoard) {
   test::GameHarness game;
   game.SetNormalPlay();
@@ -22,6 +23,7 @@ TEST(BotGame, EveryMoveLeavesASoundSavedBoard) {
   engine::BigInteger lastScore = 0;
   int moves = 0;
   for (; moves < 60; ++moves) {
+    test::DismissPanels(game);
     std::vector<int> chain = test::FindChain(game.Grid());
     if (chain.empty()) break;
     engine::BigInteger sum = 0;

@@ -15,7 +15,7 @@
 #include "engine/button.hpp"
 #include "feedback/main_game.hpp"
 #include "feedback/sound_manager.hpp"
-#include "screens/game_over_panel.hpp"
+#include "progression/game_over_panel.hpp"
 #include "screens/game_play_panel.hpp"
 #include "screens/ui_manager.hpp"
 #include "support/game_harness.hpp"

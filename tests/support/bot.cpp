@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
+#include "engine/button.hpp"
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
 #include "support/game_harness.hpp"
 
 namespace tarnvelt::test {
@@ -46,7 +50,32 @@ std::vector<int> FindChain(const GridHolder& grid) {
   return {};
 }
 
+namespace {
+engine::Button* VisibleCloseButton(engine::GameObject& object) {
+  if (!object.ActiveInHierarchy()) return nullptr;
+  auto* button = object.GetComponent<engine::Button>();
+  if (button && object.Name() == "CloseBtn" && button->interactable) return button;
+  for (const auto& child : object.Children()) {
+    if (engine::Button* found = VisibleCloseButton(*child)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void DismissPanels(GameHarness& game) {
+  for (int attempt = 0; attempt < 10 && AppConstant::isUiActive; ++attempt) {
+    engine::Button* close = nullptr;
+    for (const auto& root : game.World().Roots()) {
+      if (!close) close = VisibleCloseButton(*root);
+    }
+    if (!close) return;
+    close->Click();
+    game.StepSeconds(2.0);
+  }
+}
+
 bool PlayMove(GameHarness& game) {
+  DismissPanels(game);
   std::vector<int> chain = FindChain(game.Grid());
   if (chain.empty()) return false;
   game.Drag(chain);

@@ -14,8 +14,11 @@ class GameHarness;
 // following the value rule over the eight neighbours; empty when no move is left.
 std::vector<int> FindChain(const GridHolder& grid);
 
-// Plays one move: drags the chain and steps until the board has finished the move. Returns false when no move
-// was left.
+// Closes the milestone panels that hold the board, one after another.
+void DismissPanels(GameHarness& game);
+
+// Plays one move: closes open milestone panels first, drags the chain and steps until the
+// board has finished the move. Returns false when no move was left.
 bool PlayMove(GameHarness& game);
 
 }  // namespace tarnvelt::test

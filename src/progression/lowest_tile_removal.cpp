@@ -1,0 +1,123 @@
+// A lowest-tile removal: three stages on the removal panel, then every tile of the old
+// lowest value is replaced by a fresh spawn.
+#include <cmath>
+#include <string>
+
+#include "board/app_constant.hpp"
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/text.hpp"
+#include "engine/tween.hpp"
+#include "engine/world.hpp"
+#include "feedback/sound_manager.hpp"
+#include "progression/remove_tile_panel.hpp"
+#include "screens/ui_manager.hpp"
+
+namespace tarnvelt {
+
+namespace {
+constexpr double kPageTurnSeconds = 0.85;
+
+void AddTo(engine::PreferenceStore& prefs, std::string_view key, std::int32_t amount) {
+  prefs.SetInt(key, prefs.GetInt(key) + amount);
+}
+}  // namespace
+
+void GridHolder::ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description) {
+  RemoveTilePanel* panel = UiManager::uiManager ? UiManager::uiManager->removeTilePanel : nullptr;
+  if (!panel) return;
+  ShowShortForm(panel->highestNumText, value);
+  TintWithValue(panel->block, value);
+  if (panel->titleText) panel->titleText->SetText(title);
+  if (panel->descriptionText) panel->descriptionText->SetText(description);
+}
+
+engine::Routine GridHolder::StartRemoveTileFun(double t) {
+  co_await engine::WaitSeconds(t);
+  RemoveTilePanel* panel = UiManager::uiManager ? UiManager::uiManager->removeTilePanel : nullptr;
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+
+  // Stage 1: the block that triggered the removal; the range, coins and prices move now.
+  panelCount = 1;
+  PlayLevelSound();
+  if (panel) panel->Show();
+  const engine::BigInteger v = PowerOfTwo(checkerPowVal);
+  ShowRemovalStage(v, "Great Job", "New Block Unlocked");
+  AddTo(prefs, AppConstant::tempSumValue, 2);
+  prefs.SetInt(AppConstant::tempKingValue, 0);
+  AddTo(prefs, AppConstant::minValuePowCnt, 1);
+  AddTo(prefs, AppConstant::maxValePowCount, 1);
+  AddTo(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(50, 55));
+  const std::int32_t priceRise = AppConstant::isRemovingTileFromHigestBlock ? 10 : 30;
+  AddTo(prefs, AppConstant::swipeValue, priceRise);
+  AddTo(prefs, AppConstant::smashValue, priceRise);
+  if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
+  co_await engine::WaitUntil([] { return AppConstant::isNewBlockPanelActive; });
+
+  if (panel) panel->HideItems();
+  co_await engine::WaitSeconds(kPageTurnSeconds);
+
+  // Stage 2: the new top of the spawn range.
+  if (panel && panel->star) panel->star->SetActive(false);
+  if (panel) panel->ShowItems();
+  panelCount = 2;
+  PlayLevelSound();
+  AppConstant::isNewBlockPanelActive = false;
+  ShowRemovalStage(PowerOfTwo(prefs.GetInt(AppConstant::maxValePowCount) - 1), "Great Work", "New Block Added");
+  co_await engine::WaitUntil([] { return AppConstant::isNewBlockAddedActive; });
+
+  if (panel) panel->HideItems();
+  co_await engine::WaitSeconds(kPageTurnSeconds);
+
+  // Stage 3: the value that leaves the game.
+  if (panel) panel->ShowItems();
+  panelCount = 3;
+  PlayLevelSound();
+  AppConstant::isNewBlockAddedActive = false;
+  ShowRemovalStage(PowerOfTwo(prefs.GetInt(AppConstant::minValuePowCnt) - 1), "Great Work", "Block Eliminated");
+  co_await engine::WaitUntil([] { return AppConstant::isRemoveBlockActive; });
+
+  if (v > 4000 && UiManager::uiManager) UiManager::uiManager->ShowInterAdOnHighestBlock();
+  co_await engine::WaitSeconds(0.55);
+  AppConstant::isRemoveBlockActive = false;
+  RemoveLowestNumberTile();
+  AppConstant::isBlockValPanelActive = false;
+  AppConstant::isAdRemoveBlockPanel = false;
+  checkerPowVal = 0;
+}
+
+void GridHolder::RemoveLowestNumberTile() {
+  const engine::BigInteger eliminated = PowerOfTwo(GetWorld().Prefs().GetInt(AppConstant::minValuePowCnt) - 1);
+  engine::ShakeSettings shake;
+  shake.seconds = 0.55;
+  shake.strength = {12.0f, 9.0f, 9.0f};
+  shake.vibrato = 15;
+  shake.randomness = 80.0f;
+  shake.fadeOut = true;
+  shake.snapping = false;
+  for (Tile* tile : tiles) {
+    if (tile->num != eliminated) continue;
+    if (SoundManager::instance) SoundManager::instance->Play("RemoveTile");
+    GetWorld().Tweens().Shake(tile->Object(), shake, [this, tile] { StartRoutine(RemoveTileAnimation(tile)); });
+    SwitchEffect(tile->removeParticle, true);
+  }
+}
+
+engine::Routine GridHolder::RemoveTileAnimation(Tile* tile) {
+  if (tile->image) tile->image->SetEnabled(false);
+  if (tile->text) tile->text->SetEnabled(false);
+  GenerateRandomTilesCount();
+  tile->SetNum("", checkerPowVal);
+  SwitchEffect(tile->removeLineParticle, true);
+  co_await engine::WaitSeconds(0.1);
+  if (tile->image) tile->image->SetEnabled(true);
+  if (tile->text) tile->text->SetEnabled(true);
+  SetTilesColors();
+  SaveData();
+  AppConstant::isUiActive = false;
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,105 @@
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/animator.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/line_segment.hpp"
+#include "engine/particle_effect.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "feedback/particle_switches.hpp"
+#include "scene/block_colors.hpp"
+#include "scene/scene_builders.hpp"
+#include "scene/scene_kit.hpp"
+
+namespace tarnvelt::scene {
+
+namespace {
+
+using engine::GameObject;
+using engine::World;
+
+// An effect object of a tile: shown by the board, tinted with the tile's colour, and (when
+// one-shot) hidden again after its play time so that showing it replays it.
+GameObject& Effect(World& world, GameObject& tile, engine::Image& tileImage, const char* name,
+                   engine::ParticleEffect::Kind kind, double playTime) {
+  GameObject& object = Child(world, tile, name, {}, {kTileSize, kTileSize});
+  object.AddComponent<SetParticleEffectColors>().tile = &tileImage;
+  auto& effect = object.AddComponent<engine::ParticleEffect>();
+  effect.kind = kind;
+  effect.playTime = playTime;
+  effect.playOnEnable = true;
+  if (playTime > 0.0) object.AddComponent<SetParticleOff>().time = static_cast<float>(playTime);
+  object.SetActive(false);
+  return object;
+}
+
+// The tile template: a rounded square with its value label, crown, swap highlight and effects.
+GameObject& BuildTileTemplate(World& world, GameObject& parent) {
+  GameObject& object = Child(world, parent, "Tile", {}, {kTileSize, kTileSize});
+  object.SetActive(false);
+  auto& tile = object.AddComponent<Tile>();
+  tile.image = &object.AddComponent<engine::Image>();
+  tile.image->cornerRadius = 28.0f;
+
+  auto& animator = object.AddComponent<engine::Animator>();
+  animator.clips.push_back({"Bounce", 0.2, engine::Animator::Visual::ScalePulse, false, "EndAnimator"});
+  animator.triggers.push_back({"Bounce", "Bounce"});
+  tile.animator = &animator;
+
+  tile.text = &Label(world, object, "Text", {}, 64.0f, {kTileSize, kTileSize});
+  tile.kingSPrite = &Picture(world, object, "King", {0.0f, 92.0f, 0.0f}, {90.0f, 60.0f}, kGold, "crown");
+  tile.kingSPrite->SetEnabled(false);
+  tile.swapSelectedSPrite = &Picture(world, object, "SwapSelected", {}, {kTileSize + 16.0f, kTileSize + 16.0f},
+                                     engine::Color{1.0f, 1.0f, 1.0f, 0.35f}, "", 34.0f);
+  tile.swapSelectedSPrite->SetEnabled(false);
+
+  using Kind = engine::ParticleEffect::Kind;
+  engine::Image& face = *tile.image;
+  tile.kingTileParticle = &Effect(world, object, face, "KingParticle", Kind::Glow, 0.0);
+  tile.removeParticle = &Effect(world, object, face, "RemoveParticle", Kind::Burst, 0.8);
+  tile.removeLineParticle = &Effect(world, object, face, "RemoveLineParticle", Kind::Trail, 0.8);
+  tile.blockMatchParticle2 = &Effect(world, object, face, "BlockMatchParticle2", Kind::Burst, 0.5);
+  tile.blockMatchParticle4 = &Effect(world, object, face, "BlockMatchParticle4", Kind::Burst, 0.6);
+  tile.blockMatchParticle8 = &Effect(world, object, face, "BlockMatchParticle8", Kind::Burst, 0.8);
+  tile.horizontalTrailParticle = &Effect(world, object, face, "HorizontalTrailParticle", Kind::Trail, 0.5);
+  tile.verticleTrailParticle = &Effect(world, object, face, "VerticleTrailParticle", Kind::Trail, 0.5);
+  tile.selectedBlockParticle = &Effect(world, object, face, "SelectedBlockParticle", Kind::Glow, 0.0);
+  tile.hamerHitParticle = &Effect(world, object, face, "HamerHitParticle", Kind::Burst, 1.2);
+  tile.lastBlockParticle = &Effect(world, object, face, "LastBlockParticle", Kind::Burst, 0.8);
+  return object;
+}
+
+GameObject& BuildLineTemplate(World& world, GameObject& parent) {
+  GameObject& object = Child(world, parent, "Line");
+  object.SetActive(false);
+  object.AddComponent<engine::LineSegment>().width = 26.0f;
+  return object;
+}
+
+}  // namespace
+
+GridHolder& BuildBoard(World& world, GameObject& canvas) {
+  GameObject& templates = Child(world, canvas, "Templates");
+  templates.SetActive(false);
+  GameObject& tileTemplate = BuildTileTemplate(world, templates);
+  GameObject& lineTemplate = BuildLineTemplate(world, templates);
+
+  GameObject& board = Child(world, canvas, "GridHolder", {0.0f, -300.0f, 0.0f}, {900.0f, 1420.0f});
+  GameObject& lines = Child(world, board, "LineParent");
+  GameObject& tileParent = Child(world, board, "TileParent");
+  // Its horizontal screen position sets the touch target: 1008 px gives a half size of 70.
+  GameObject& refTile = Child(world, canvas, "RefTile", {468.0f, 0.0f, 0.0f}, {1.0f, 1.0f});
+
+  auto& grid = board.AddComponent<GridHolder>();
+  grid.blockColors = BlockColors();
+  grid.blockPrefab = &tileTemplate;
+  grid.tileParent = &tileParent;
+  grid.lineParent = &lines;
+  grid.RefTile = &refTile;
+  grid.line = &lineTemplate;
+  grid.appriciation = {"praise-great", "praise-awesome", "praise-superb", "praise-amazing"};
+  return grid;
+}
+
+}  // namespace tarnvelt::scene

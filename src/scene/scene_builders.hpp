@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace tarnvelt {
+class GamePlayPanel;
+class GridHolder;
+class UiManager;
+}  // namespace tarnvelt
+
+// The parts of the scene "GamePlay", each building its objects under the canvas.
+namespace tarnvelt::scene {
+
+// The tile and line templates, the board and its containers.
+GridHolder& BuildBoard(engine::World& world, engine::GameObject& canvas);
+// The game screen around the board, with the score label the board writes.
+GamePlayPanel& BuildGamePlayPanel(engine::World& world, engine::GameObject& canvas, GridHolder& grid);
+// Milestones, the removal, the power-up offer, the mode panels and the game-over panel,
+// registered with the screen controller.
+void BuildProgressionPanels(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// The sound player, a root object of its own that survives reloads.
+void BuildSoundPlayer(engine::World& world);
+
+}  // namespace tarnvelt::scene

@@ -1,0 +1,65 @@
+#include "board/grid_holder.hpp"
+#include "engine/audio_source.hpp"
+#include "engine/button.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "feedback/particle_switches.hpp"
+#include "feedback/sound_manager.hpp"
+#include "board/app_constant.hpp"
+#include "scene/scene_builders.hpp"
+#include "scene/scene_kit.hpp"
+#include "scene/sound_list.hpp"
+#include "screens/game_play_panel.hpp"
+
+namespace tarnvelt::scene {
+
+using engine::GameObject;
+using engine::World;
+
+GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& grid) {
+  GameObject& object = Child(world, canvas, "GamePlayPanel", {}, {1080.0f, 1920.0f});
+  auto& panel = object.AddComponent<GamePlayPanel>();
+  panel.entryTrigger.clear();
+
+  GameObject& coinbar = Picture(world, object, "CoinBar", {300.0f, 850.0f, 0.0f}, {340.0f, 100.0f}, kSoft, "", 50.0f)
+                            .Object();
+  Picture(world, coinbar, "CoinIcon", {-120.0f, 0.0f, 0.0f}, {70.0f, 70.0f}, kGold, "coin");
+  panel.coinText = &Label(world, coinbar, "CoinText", {30.0f, 0.0f, 0.0f}, 52.0f, {220.0f, 90.0f}, "0");
+  panel.coinbar = &coinbar;
+
+  // The score and, while a chain is dragged, the preview of its result in the same place.
+  grid.scoreText = &Label(world, object, "ScoreText", {0.0f, 660.0f, 0.0f}, 110.0f, {800.0f, 160.0f}, "0");
+  panel.demoTile = &Picture(world, object, "DemoTile", {0.0f, 660.0f, 0.0f}, {kTileSize, kTileSize}, kSoft, "", 28.0f);
+  panel.demoTileText = &Label(world, panel.demoTile->Object(), "DemoTileText", {}, 64.0f, {kTileSize, kTileSize});
+  panel.demoTile->Object().SetActive(false);
+
+  engine::Image& praise = Picture(world, object, "Praise", {0.0f, 480.0f, 0.0f}, {560.0f, 160.0f}, kGold);
+  praise.Object().AddComponent<SetParticleOff>().time = 1.0f;
+  praise.Object().SetActive(false);
+  grid.appriciationImg = &praise;
+
+  panel.hammerBtn = &ButtonObject(world, object, "UseSmashPow", "", {-150.0f, -840.0f, 0.0f}, {220.0f, 150.0f},
+                                  kBlue, "hammer");
+  panel.hammerBtn->Bind(panel, "UseSmashPow");
+  panel.swapBtn = &ButtonObject(world, object, "UseSwapPow", "", {150.0f, -840.0f, 0.0f}, {220.0f, 150.0f}, kBlue,
+                                "swap");
+  panel.swapBtn->Bind(panel, "UseSwapPow");
+  return panel;
+}
+
+void BuildSoundPlayer(World& world) {
+  GameObject& object = world.CreateObject("SoundManager");
+  auto& player = object.AddComponent<SoundManager>();
+  player.sounds = SoundList();
+  GameObject& music = world.CreateObject("BgMusic", &object);
+  auto& source = music.AddComponent<engine::AudioSource>();
+  source.clip = kMusicClip;
+  source.loop = true;
+  source.volume = 0.35f;
+  source.playOnAwake = AppConstant::isMusicEnabled;
+  player.bgmusic = &music;
+}
+
+}  // namespace tarnvelt::scene
