@@ -15,7 +15,6 @@
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
-#include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/log.hpp"
@@ -237,14 +236,8 @@ std::string AutomationDriver::Tap(const Args& args) {
 
 std::string AutomationDriver::Click(const Args& args) {
   if (args.size() != 1) return Error("usage: click PATH");
-  engine::GameObject* object = session_.World().Find(args[0]);
-  if (!object) return Error("no object '" + std::string(args[0]) + "'");
-  auto* button = object->GetComponent<engine::Button>();
-  if (!button) return Error("'" + std::string(args[0]) + "' is not a button");
-  if (!object->ActiveInHierarchy()) return Error("'" + std::string(args[0]) + "' is hidden");
-  if (!button->interactable || !button->Enabled()) return Error("'" + std::string(args[0]) + "' is not interactable");
-  button->Click();
-  return Ok();
+  std::string error = session_.Click(args[0]);
+  return error.empty() ? Ok() : Error(error);
 }
 
 std::string AutomationDriver::Call(const Args& args) {

@@ -2,6 +2,7 @@
 
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
+#include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
@@ -62,5 +63,17 @@ void GameSession::Drag(const std::vector<int>& slots) {
 }
 
 void GameSession::Tap(int slot) { Drag({slot}); }
+
+std::string GameSession::Click(std::string_view path) {
+  std::string name(path);
+  engine::GameObject* object = world_->Find(path);
+  if (!object) return "no object '" + name + "'";
+  auto* button = object->GetComponent<engine::Button>();
+  if (!button) return "'" + name + "' is not a button";
+  if (!object->ActiveInHierarchy()) return "'" + name + "' is hidden";
+  if (!button->interactable || !button->Enabled()) return "'" + name + "' is not interactable";
+  button->Click();
+  return "";
+}
 
 }  // namespace tarnvelt

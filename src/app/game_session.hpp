@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/headless_backend.hpp"
@@ -50,6 +52,9 @@ class GameSession {
   void Drag(const std::vector<int>& slots);
   // Press, 2 frames, release, 1 frame.
   void Tap(int slot);
+  // Clicks a button by object path as a user would: refused when it is hidden or not
+  // interactable. Returns an error text, or an empty one when the button was clicked.
+  std::string Click(std::string_view path);
 
  private:
   engine::PreferenceStore& prefs_;

@@ -25,6 +25,7 @@ void ShowText(engine::Text* text, bool shown) {
 }  // namespace
 
 RewardPanel::RewardPanel() {
+  lockFlag = &AppConstant::isUiActive;
   entryTrigger = "Show";
   exitTrigger = "Close";
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "board/app_constant.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
@@ -43,6 +45,11 @@ void GameHarness::SaveGame(const std::vector<engine::BigInteger>& values, const 
 void GameHarness::SetNormalPlay() { Prefs().SetInt(AppConstant::isStartTutorial, 1); }
 
 void GameHarness::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
+
+void GameHarness::Click(const std::string& path) {
+  std::string error = session_.Click("Canvas/" + path);
+  if (!error.empty()) ADD_FAILURE() << error;
+}
 
 GridHolder& GameHarness::Grid() const {
   GridHolder* grid = session_.Grid();

@@ -38,6 +38,9 @@ class GameHarness {
   void MoveToTile(int slot) { Move(TilePosition(slot)); }
   void Drag(const std::vector<int>& slots) { session_.Drag(slots); }
   void Tap(int slot) { session_.Tap(slot); }
+  // Clicks a button by path under the canvas ("GameOverPanel/OnGameRestart"); fails the
+  // test when the button cannot be clicked.
+  void Click(const std::string& path);
 
   engine::Vec2 TilePosition(int slot) const { return session_.TilePosition(slot); }
   GridHolder& Grid() const;
