@@ -31,12 +31,7 @@ engine::Routine GridHolder::CheckGameEndFun() {
   if (!CheckEndgame()) co_return;
   if (SoundManager::instance) SoundManager::instance->Play("LevelFail");
   co_await engine::WaitSeconds(0.25);
-  engine::ShakeSettings shake;
-  shake.seconds = 2.0;
-  shake.strength = {6.0f, 3.0f, 3.0f};
-  shake.vibrato = 5;
-  shake.randomness = 20.0f;
-  shake.fadeOut = true;
+  const engine::ShakeSettings shake{.seconds = 2.0, .strength = {6.0f, 3.0f, 3.0f}, .vibrato = 5, .randomness = 20.0f};
   for (Tile* tile : tiles) {
     if (tile) GetWorld().Tweens().Shake(tile->Object(), shake);
   }

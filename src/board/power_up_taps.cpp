@@ -42,16 +42,6 @@ void Charge(engine::World& world, bool normalPlay, std::string_view priceKey) {
   AppConstant::isWatchAdUsingPowerUp = false;
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
 }
-
-engine::ShakeSettings Shake(double seconds, engine::Vec3 strength, int vibrato) {
-  engine::ShakeSettings shake;
-  shake.seconds = seconds;
-  shake.strength = strength;
-  shake.vibrato = vibrato;
-  shake.randomness = 90.0f;
-  shake.fadeOut = true;
-  return shake;
-}
 }  // namespace
 
 // A tap that starts no animation ends here; with a mode still armed the tile lets go.
@@ -88,7 +78,7 @@ engine::Routine GridHolder::PowerUpTap() {
     }
     usingHamer = false;
     AppConstant::isClickAnim = false;
-    GetWorld().Tweens().Shake(tile.Object(), Shake(1.2, {12.0f, 9.0f, 9.0f}, 25));
+    GetWorld().Tweens().Shake(tile.Object(), {.seconds = 1.2, .strength = {12.0f, 9.0f, 9.0f}, .vibrato = 25});
     SwitchEffect(tile.hamerHitParticle, true);
     co_await engine::WaitSeconds(1.2);
 
@@ -125,7 +115,7 @@ engine::Routine GridHolder::PowerUpTap() {
   if (usingSwap2nd) {
     if (normalPlay && &tile == selectToSwipTile) {
       // The same tile again cancels; the next poll then treats the tile as a plain tap.
-      GetWorld().Tweens().Shake(tile.Object(), Shake(1.0, {10.0f, 5.0f, 5.0f}, 15));
+      GetWorld().Tweens().Shake(tile.Object(), {.seconds = 1.0, .strength = {10.0f, 5.0f, 5.0f}, .vibrato = 15});
       co_await engine::WaitSeconds(1.0);
       if (ui && ui->swapPowerPanel) {
         if (auto* panel = ui->swapPowerPanel->GetComponent<PowerUpPanel>()) panel->CloseBtn();

@@ -91,13 +91,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
 
 void GridHolder::RemoveLowestNumberTile() {
   const engine::BigInteger eliminated = PowerOfTwo(GetWorld().Prefs().GetInt(AppConstant::minValuePowCnt) - 1);
-  engine::ShakeSettings shake;
-  shake.seconds = 0.55;
-  shake.strength = {12.0f, 9.0f, 9.0f};
-  shake.vibrato = 15;
-  shake.randomness = 80.0f;
-  shake.fadeOut = true;
-  shake.snapping = false;
+  const engine::ShakeSettings shake{.seconds = 0.55, .strength = {12.0f, 9.0f, 9.0f}, .vibrato = 15, .randomness = 80.0f};
   for (Tile* tile : tiles) {
     if (tile->num != eliminated) continue;
     if (SoundManager::instance) SoundManager::instance->Play("RemoveTile");
