@@ -69,7 +69,7 @@ bool ContinueWithHammer(GameHarness& game) {
   return true;
 }
 
-// 200 moves of the bot with milestones on: it closes every milestone panel, continues a
+// 500 moves of the bot with milestones on (long enough for lost games): it closes every milestone panel, continues a
 // lost game with the hammer while coins last, and restarts otherwise.
 void BM_BotGameWithMilestones(benchmark::State& state) {
   double gameSeconds = 0;
@@ -83,7 +83,7 @@ void BM_BotGameWithMilestones(benchmark::State& state) {
     game.Step(20);
     auto begin = std::chrono::steady_clock::now();
     std::int64_t first = game.World().FrameCount();
-    for (int move = 0; move < 200; ++move) {
+    for (int move = 0; move < 500; ++move) {
       int before = game.Prefs().GetInt(AppConstant::minValuePowCnt);
       bool moved = tarnvelt::test::PlayMove(game);
       if (!moved && ContinueWithHammer(game)) {
