@@ -29,6 +29,10 @@ void RemoveTilePanel::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(star);
 }
 
+void RemoveTilePanel::OnShown() {
+  if (star) star->SetActive(true);
+}
+
 void RemoveTilePanel::CloseBtn() {
   GridHolder* grid = GridHolder::grid;
   int stage = grid ? grid->panelCount : 0;

@@ -34,6 +34,10 @@ class RemoveTilePanel : public engine::Panel<RemoveTilePanel> {
   void ShowItems() { FireTrigger("In"); }
   void PanelBackAnimation();
   void TempDel() { Hide(); }
+
+ protected:
+  // Each removal opens on its first page, star included (the second page hides it).
+  void OnShown() override;
 };
 
 }  // namespace tarnvelt
