@@ -1,0 +1,72 @@
+#include "backends/sdl/desktop_platform.hpp"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/log.hpp"
+
+extern char** environ;
+
+namespace backends {
+
+bool AnyInterfaceConnected() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool connected = false;
+  for (ifaddrs* entry = list; entry && !connected; entry = entry->ifa_next) {
+    if (!entry->ifa_addr) continue;
+    const int family = entry->ifa_addr->sa_family;
+    const unsigned flags = entry->ifa_flags;
+    connected = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+                !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return connected;
+}
+
+bool DesktopPlatform::NetworkReachable() const {
+  const auto now = std::chrono::steady_clock::now();
+  if (!reachableKnown_ || now - reachableReadAt_ >= std::chrono::seconds(1)) {
+    reachable_ = AnyInterfaceConnected();
+    reachableKnown_ = true;
+    reachableReadAt_ = now;
+  }
+  return reachable_;
+}
+
+void DesktopPlatform::OpenAddress(std::string_view address) {
+  std::string program = opener;
+  std::string argument(address);
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  if (error != 0) {
+    engine::Log::Warning("Could not open " + argument + ": " + program + " did not start (" +
+                         std::strerror(error) + ")");
+    return;
+  }
+  openers_.push_back(pid);
+}
+
+void DesktopPlatform::ReapOpeners() {
+  auto finished = [](pid_t pid) {
+    int status = 0;
+    const pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == 0) return false;  // still running
+    if (result == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                : std::string("a signal");
+      engine::Log::Warning("Opening an address failed: the opener ended with " + how);
+    }
+    return true;
+  };
+  openers_.erase(std::remove_if(openers_.begin(), openers_.end(), finished), openers_.end());
+}
+
+}  // namespace backends

@@ -1,0 +1,241 @@
+#include "backends/sdl/draw_list.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "engine/animator.hpp"
+#include "engine/game_object.hpp"
+#include "engine/line_segment.hpp"
+#include "engine/particle_effect.hpp"
+#include "engine/text_input.hpp"
+#include "engine/tween.hpp"
+#include "engine/world.hpp"
+
+namespace backends {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// FNV-1a over the values that show.
+class Signature {
+ public:
+  void Add(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      hash_ = (hash_ ^ ((value >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    }
+  }
+  void Add(float value) {
+    if (value == 0.0f) value = 0.0f;  // -0 and 0 look the same
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+  }
+  void Add(engine::Vec2 v) {
+    Add(v.x);
+    Add(v.y);
+  }
+  void Add(engine::Color c) {
+    Add(c.r);
+    Add(c.g);
+    Add(c.b);
+    Add(c.a);
+  }
+  void Add(std::string_view text) {
+    Add(static_cast<std::uint64_t>(text.size()));
+    for (char ch : text) hash_ = (hash_ ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+std::uint64_t SignatureOf(const DrawItem& item) {
+  Signature s;
+  s.Add(static_cast<std::uint64_t>(item.kind));
+  s.Add(item.centre);
+  s.Add(item.size);
+  s.Add(item.radius);
+  s.Add(item.color);
+  s.Add(static_cast<std::uint64_t>(item.fillMethod) * 4 + static_cast<std::uint64_t>(item.fillOrigin));
+  s.Add(item.fillAmount);
+  s.Add(item.name ? std::string_view(*item.name) : std::string_view());
+  s.Add(item.fontSize);
+  s.Add(item.textScale);
+  s.Add(static_cast<std::uint64_t>(item.bold) * 4 + static_cast<std::uint64_t>(item.alignment));
+  s.Add(item.start);
+  s.Add(item.end);
+  s.Add(item.endColor);
+  s.Add(item.width);
+  // An endless effect is drawn the same at every age, so its age does not count.
+  s.Add(item.playTime > 0.0f ? item.age : 0.0f);
+  s.Add(item.playTime);
+  return s.Value();
+}
+
+engine::Color Faded(engine::Color color, float alpha) {
+  color.a *= alpha;
+  return color;
+}
+
+}  // namespace
+
+void DrawList::Build(const engine::World& world) {
+  items_.clear();
+  signature_ = 1469598103934665603ull;
+  screen_ = world.ScreenSize();
+  unit_ = world.CanvasScale();
+  for (const auto& root : world.Roots()) {
+    if (!root->ActiveInHierarchy() || root->Destroyed()) continue;
+    Node node = Place(*root, nullptr);
+    ApplyPose(*root, node);
+    Visit(*root, node);
+  }
+}
+
+DrawList::Node DrawList::Place(const engine::GameObject& object, const Node* parent) const {
+  Node node;
+  const engine::Vec3 p = object.position;
+  if (!parent) {
+    node.raw = {screen_.x * 0.5f + p.x * unit_, screen_.y * 0.5f - p.y * unit_};
+    node.worldScale = object.scale;
+    return node;
+  }
+  const engine::Vec3 ps = parent->worldScale;
+  node = *parent;
+  node.raw = {parent->raw.x + p.x * ps.x * unit_, parent->raw.y - p.y * ps.y * unit_};
+  node.worldScale = {ps.x * object.scale.x, ps.y * object.scale.y, ps.z * object.scale.z};
+  return node;
+}
+
+// The visual of the object's current clip, at the clip's time, applied to it and everything
+// under it: a scale about its centre, an offset and a fade.
+void DrawList::ApplyPose(const engine::GameObject& object, Node& node) const {
+  const auto* animator = object.GetComponent<engine::Animator>();
+  const engine::Animator::Clip* clip = animator ? animator->CurrentClip() : nullptr;
+  if (!clip) return;
+  const float t = animator->NormalizedTime();
+  float scale = 1.0f;
+  float alpha = 1.0f;
+  float slide = 0.0f;
+  using Visual = engine::Animator::Visual;
+  switch (clip->visual) {
+    case Visual::None: return;
+    case Visual::Pop: scale = engine::Evaluate(engine::Ease::OutBack, t); break;
+    case Visual::FadeIn: alpha = t; break;
+    case Visual::FadeOut: alpha = 1.0f - t; break;
+    case Visual::SlideIn: slide = (1.0f - engine::Evaluate(engine::Ease::OutQuad, t)) * screen_.y; break;
+    case Visual::SlideOut: slide = engine::Evaluate(engine::Ease::InQuad, t) * screen_.y; break;
+    case Visual::Blink: alpha = 0.55f + 0.45f * std::cos(2.0f * kPi * t); break;
+    case Visual::ScalePulse: {
+      const float swell = std::sin(kPi * t);
+      scale = clip->loop ? 1.0f + 0.03f * swell * swell : 1.0f + 0.12f * swell;
+      break;
+    }
+  }
+  // p → c + (p − c)·scale + slide, then the ancestors' poses.
+  const engine::Vec2 c = node.raw;
+  node.offset = {(c.x * (1.0f - scale)) * node.k + node.offset.x,
+                 (c.y * (1.0f - scale) + slide) * node.k + node.offset.y};
+  node.k *= scale;
+  node.alpha *= alpha;
+}
+
+engine::Vec2 DrawList::SizeOf(const engine::GameObject& object, const Node& node) const {
+  return {object.size.x * node.worldScale.x * unit_ * node.k, object.size.y * node.worldScale.y * unit_ * node.k};
+}
+
+void DrawList::Visit(const engine::GameObject& object, const Node& node) {
+  AddGlowsOfChildren(object, node);
+  AddComponents(object, node);
+  for (const auto& child : object.Children()) {
+    if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
+    Node childNode = Place(*child, &node);
+    ApplyPose(*child, childNode);
+    Visit(*child, childNode);
+  }
+}
+
+void DrawList::AddGlowsOfChildren(const engine::GameObject& object, const Node& node) {
+  for (const auto& child : object.Children()) {
+    if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
+    const auto* effect = child->GetComponent<engine::ParticleEffect>();
+    if (!effect || !effect->Enabled() || !effect->Playing() || effect->kind != engine::ParticleEffect::Kind::Glow) {
+      continue;
+    }
+    Node childNode = Place(*child, &node);
+    ApplyPose(*child, childNode);
+    DrawItem item;
+    item.kind = DrawItem::Kind::Glow;
+    item.centre = Map(childNode, childNode.raw);
+    item.size = SizeOf(*child, childNode);
+    item.color = Faded(effect->startColor, childNode.alpha);
+    item.playTime = static_cast<float>(effect->playTime);
+    Add(item);
+  }
+}
+
+void DrawList::AddComponents(const engine::GameObject& object, const Node& node) {
+  const engine::Vec2 centre = Map(node, node.raw);
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    DrawItem item;
+    item.centre = centre;
+    if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+      item.kind = image->sprite.empty() ? DrawItem::Kind::Shape : DrawItem::Kind::Icon;
+      item.size = SizeOf(object, node);
+      item.radius = image->cornerRadius * unit_ * node.k * std::fmin(node.worldScale.x, node.worldScale.y);
+      item.color = Faded(image->color, node.alpha);
+      item.fillMethod = image->fillMethod;
+      item.fillOrigin = image->fillOrigin;
+      item.fillAmount = image->fillAmount;
+      item.name = &image->sprite;
+    } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+      if (text->GetText().empty()) continue;
+      item.kind = DrawItem::Kind::Text;
+      item.size = SizeOf(object, node);
+      item.color = Faded(text->color, node.alpha);
+      item.name = &text->GetText();
+      item.fontSize = text->fontSize * unit_;
+      item.textScale = node.worldScale.y * node.k;
+      item.bold = text->bold;
+      item.alignment = text->alignment;
+    } else if (const auto* input = dynamic_cast<const engine::TextInput*>(component.get())) {
+      const bool empty = input->GetText().empty();
+      item.kind = DrawItem::Kind::Text;
+      item.size = SizeOf(object, node);
+      item.color = Faded(empty ? input->placeholderColor : input->textColor, node.alpha);
+      item.name = empty ? &input->placeholder : &input->GetText();
+      if (item.name->empty()) continue;
+      item.fontSize = input->fontSize * unit_;
+      item.textScale = node.worldScale.y * node.k;
+      item.alignment = engine::TextAlignment::Left;
+    } else if (const auto* line = dynamic_cast<const engine::LineSegment*>(component.get())) {
+      item.kind = DrawItem::Kind::Line;
+      item.start = Map(node, line->start);
+      item.end = Map(node, line->end);
+      item.color = Faded(line->startColor, node.alpha);
+      item.endColor = Faded(line->endColor, node.alpha);
+      item.width = line->width * unit_ * node.k;
+    } else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component.get())) {
+      if (!effect->Playing() || effect->kind == engine::ParticleEffect::Kind::Glow) continue;
+      item.kind = effect->kind == engine::ParticleEffect::Kind::Burst ? DrawItem::Kind::Burst : DrawItem::Kind::Trail;
+      item.size = SizeOf(object, node);
+      item.color = Faded(effect->startColor, node.alpha);
+      item.age = static_cast<float>(effect->Age());
+      item.playTime = static_cast<float>(effect->playTime);
+    } else {
+      continue;
+    }
+    Add(item);
+  }
+}
+
+void DrawList::Add(const DrawItem& item) {
+  items_.push_back(item);
+  signature_ = (signature_ ^ SignatureOf(item)) * 1099511628211ull + items_.size();
+}
+
+}  // namespace backends

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/image.hpp"
+#include "engine/math.hpp"
+#include "engine/text.hpp"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace backends {
+
+// One thing to draw, resolved to the logical screen: where it is after every position,
+// scale, tween and animation pose, and how opaque after every fade.
+struct DrawItem {
+  enum class Kind { Shape, Icon, Text, Line, Burst, Trail, Glow };
+  Kind kind = Kind::Shape;
+  engine::Vec2 centre;  // logical pixels
+  engine::Vec2 size;    // logical pixels
+  float radius = 0.0f;  // corner radius, logical pixels
+  engine::Color color;
+  engine::Image::FillMethod fillMethod = engine::Image::FillMethod::None;
+  engine::Image::FillOrigin fillOrigin = engine::Image::FillOrigin::Start;
+  float fillAmount = 1.0f;
+  // The sprite name of an icon, the string of a text; owned by the component.
+  const std::string* name = nullptr;
+  // A text's font size in logical pixels before any scale, and the scale it is drawn at.
+  float fontSize = 0.0f;
+  float textScale = 1.0f;
+  bool bold = false;
+  engine::TextAlignment alignment = engine::TextAlignment::Center;
+  // A line's end points and width.
+  engine::Vec2 start;
+  engine::Vec2 end;
+  engine::Color endColor;
+  float width = 0.0f;
+  // A particle effect's time since it started and its play time (0: endless), seconds.
+  float age = 0.0f;
+  float playTime = 0.0f;
+};
+
+// The visible scene as a flat list in drawing order (depth first, children in order, an
+// object's components in order; a glow goes behind the object that carries it), with a
+// signature of everything that shows, so that an unchanged screen need not be drawn again.
+class DrawList {
+ public:
+  void Build(const engine::World& world);
+  const std::vector<DrawItem>& Items() const { return items_; }
+  std::uint64_t Signature() const { return signature_; }
+
+ private:
+  // Where an object stands: its position as the engine computes it, its scale with every
+  // ancestor's, and the animation poses of it and its ancestors as p → p·k + offset.
+  struct Node {
+    engine::Vec2 raw;
+    engine::Vec3 worldScale{1.0f, 1.0f, 1.0f};
+    float k = 1.0f;
+    engine::Vec2 offset;
+    float alpha = 1.0f;
+  };
+
+  Node Place(const engine::GameObject& object, const Node* parent) const;
+  void ApplyPose(const engine::GameObject& object, Node& node) const;
+  void Visit(const engine::GameObject& object, const Node& node);
+  void AddGlowsOfChildren(const engine::GameObject& object, const Node& node);
+  void AddComponents(const engine::GameObject& object, const Node& node);
+  void Add(const DrawItem& item);
+
+  engine::Vec2 Map(const Node& node, engine::Vec2 raw) const {
+    return {raw.x * node.k + node.offset.x, raw.y * node.k + node.offset.y};
+  }
+  engine::Vec2 SizeOf(const engine::GameObject& object, const Node& node) const;
+
+  std::vector<DrawItem> items_;
+  std::uint64_t signature_ = 0;
+  engine::Vec2 screen_;
+  float unit_ = 1.0f;
+};
+
+}  // namespace backends

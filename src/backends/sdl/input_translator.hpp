@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "backends/sdl/letterbox.hpp"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace backends {
+
+// Turns window events into the game's input. The mouse and the first finger drive the one
+// pointer (in logical pixels, through the letterbox); a press and release on the same
+// button clicks it; the window going away or losing focus is the app going to the
+// background; Escape is the system back key.
+class InputTranslator {
+ public:
+  enum class Action { None, Quit, ToggleFullscreen, Redraw };
+
+  explicit InputTranslator(engine::World& world) : world_(world) {}
+
+  void SetLetterbox(const Letterbox& letterbox) { letterbox_ = letterbox; }
+  Action Handle(const SDL_Event& event);
+
+ private:
+  void Press(engine::Vec2 at);
+  void MoveTo(engine::Vec2 to);
+  void Release(engine::Vec2 at);
+  Action HandleWindow(const SDL_WindowEvent& event);
+  Action HandleKey(const SDL_KeyboardEvent& event);
+  void UpdatePause();
+
+  engine::World& world_;
+  Letterbox letterbox_;
+  bool mouseHeld_ = false;
+  std::optional<SDL_FingerID> finger_;
+  std::weak_ptr<engine::GameObject> pressedButton_;
+  bool focused_ = true;
+  bool minimized_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace backends

@@ -1,0 +1,122 @@
+#include "backends/sdl/sdl_audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "backends/sdl/sound_recipes.hpp"
+#include "engine/log.hpp"
+
+namespace backends {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChunkFrames = 1024;
+
+// Interleaved 16-bit frames in the device's format, the mono sound on every output channel.
+std::vector<std::int16_t> ToDeviceFormat(const std::vector<float>& mono, int channels) {
+  std::vector<std::int16_t> out;
+  out.reserve(mono.size() * static_cast<std::size_t>(channels));
+  for (float sample : mono) {
+    const auto value = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
+    for (int c = 0; c < channels; ++c) out.push_back(value);
+  }
+  return out;
+}
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (synthesis_.valid()) synthesis_.wait();
+  if (state_ != State::Open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::Open() {
+  if (state_ != State::Closed) return state_ == State::Open;
+  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    engine::Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game runs silent");
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state_ = State::Silent;
+    waiting_.clear();
+    return false;
+  }
+  state_ = State::Open;
+  int rate = kSampleRate;
+  Uint16 format = AUDIO_S16SYS;
+  int channels = 2;
+  Mix_QuerySpec(&rate, &format, &channels);
+  allocated_ = Mix_AllocateChannels(std::max(channelCount_, 1));
+  synthesis_ = std::async(std::launch::async, [rate, channels] {
+    Bank bank;
+    for (const std::string& name : SynthesizedClipNames()) {
+      bank[name] = ToDeviceFormat(SynthesizeClip(name, rate), channels);
+    }
+    return bank;
+  });
+  return true;
+}
+
+void SdlAudioDevice::WaitForClips() {
+  if (synthesis_.valid()) synthesis_.wait();
+  Update();
+}
+
+void SdlAudioDevice::Update() {
+  if (!synthesis_.valid() || synthesis_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  InstallClips(synthesis_.get());
+  // One-shots asked for while the clips were being made are stale by now; loops (the
+  // music) start late rather than never.
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (const auto& [channel, playback] : waiting) {
+    if (playback.loop) Start(channel, playback);
+  }
+}
+
+void SdlAudioDevice::InstallClips(Bank bank) {
+  for (auto& [name, samples] : bank) {
+    Clip& clip = clips_[name];
+    clip.samples = std::move(samples);
+    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                   static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+  }
+}
+
+int SdlAudioDevice::OpenChannel() {
+  const int channel = channelCount_++;
+  if (state_ == State::Open && channelCount_ > allocated_) allocated_ = Mix_AllocateChannels(channelCount_);
+  return channel;
+}
+
+void SdlAudioDevice::Play(int channel, const Playback& playback) {
+  if (state_ == State::Silent || channel < 0) return;
+  if (!ClipsReady()) {
+    waiting_[channel] = playback;
+    return;
+  }
+  Start(channel, playback);
+}
+
+void SdlAudioDevice::Start(int channel, const Playback& playback) {
+  auto it = clips_.find(playback.clip);
+  if (it == clips_.end() || !it->second.chunk || channel >= allocated_) return;
+  Mix_Volume(channel, MixerVolume(playback.volume));
+  Mix_PlayChannel(channel, it->second.chunk, playback.loop ? -1 : 0);
+}
+
+void SdlAudioDevice::Stop(int channel) {
+  waiting_.erase(channel);
+  if (state_ == State::Open && channel >= 0 && channel < allocated_) Mix_HaltChannel(channel);
+}
+
+}  // namespace backends
