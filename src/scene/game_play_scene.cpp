@@ -7,6 +7,7 @@
 #include "engine/image.hpp"
 #include "engine/world.hpp"
 #include "feedback/main_game.hpp"
+#include "feedback/resulotion_manager.hpp"
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
 #include "screens/ui_manager.hpp"
@@ -18,7 +19,8 @@ namespace {
 void BuildGamePlay(engine::World& world) {
   engine::GameObject& canvas = world.CreateObject("Canvas");
   canvas.size = {1080.0f, 1920.0f};
-  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+  scaler.matchWidthOrHeight = 0.5f;
   canvas.AddComponent<engine::Image>().color = scene::kBackground;
 
   // The controllers and the board stay visible while panels come and go, so their routines
@@ -27,6 +29,9 @@ void BuildGamePlay(engine::World& world) {
   auto& ui = controllers.AddComponent<UiManager>();
   controllers.AddComponent<MainGame>();
   GridHolder& grid = scene::BuildBoard(world, canvas);
+  auto& fit = canvas.AddComponent<ResulotionManager>();
+  fit.canvas = &scaler;
+  fit.line = grid.lineParent;
   ui.gamePlayPanel = &scene::BuildGamePlayPanel(world, canvas, grid);
   scene::BuildProgressionPanels(world, canvas, ui);
   scene::BuildSoundPlayer(world);
