@@ -43,9 +43,11 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::Open() {
   if (state_ != State::Closed) return state_ == State::Open;
-  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    engine::Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game runs silent");
-    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Our own hold on the audio subsystem, released in the destructor whoever else holds it.
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!started || Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    engine::Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game runs silent");
+    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state_ = State::Silent;
     waiting_.clear();
     return false;

@@ -23,7 +23,7 @@ class SdlAudioDevice : public engine::AudioDevice {
   ~SdlAudioDevice() override;
 
   // Opens the device (once) and starts the synthesis; returns whether sound will be heard.
-  // Requests made before are kept and start when their clips are ready.
+  // A loop asked for before its clip is ready starts when it is; a one-shot is dropped.
   bool Open();
   // Hands finished clips to the mixer and starts the looping requests that waited for them.
   // Cheap when there is nothing to do; the frame loop calls it every frame.

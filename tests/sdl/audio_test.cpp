@@ -1,0 +1,203 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sdl_audio_device.hpp"
+#include "backends/sdl/sound_recipes.hpp"
+#include "engine/log.hpp"
+#include "scene/sound_list.hpp"
+
+namespace backends {
+namespace {
+
+constexpr int kRate = 44100;
+
+std::vector<std::string> GameClipNames() {
+  std::vector<std::string> names;
+  for (const tarnvelt::Sound& sound : tarnvelt::SoundList()) names.push_back(sound.clip);
+  names.emplace_back(tarnvelt::kMusicClip);
+  return names;
+}
+
+float Peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+  float peak = 0.0f;
+  for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(samples[i]));
+  return peak;
+}
+
+std::size_t Samples(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+// Sign changes per second, twice a pure tone's frequency.
+double CrossingRate(const std::vector<float>& samples) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) crossings += (samples[i] >= 0.0f) != (samples[i - 1] >= 0.0f);
+  return crossings * static_cast<double>(kRate) / static_cast<double>(samples.size());
+}
+
+float LargestStep(const std::vector<float>& samples) {
+  float step = 0.0f;
+  for (std::size_t i = 1; i < samples.size(); ++i) step = std::max(step, std::fabs(samples[i] - samples[i - 1]));
+  return step;
+}
+
+TEST(SoundRecipes, EveryClipTheGamePlaysIsLoudEnoughUnclippedAndFadesInAndOut) {
+  const std::vector<std::string> synthesized = SynthesizedClipNames();
+  for (const std::string& name : GameClipNames()) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::find(synthesized.begin(), synthesized.end(), name), synthesized.end());
+    const std::vector<float> clip = SynthesizeClip(name, kRate);
+    ASSERT_GT(clip.size(), Samples(0.05f));
+    const float peak = Peak(clip, 0, clip.size());
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.5f);
+    if (name == tarnvelt::kMusicClip) {
+      // It loops: from its last sample to its first is a step like any other.
+      EXPECT_LE(std::fabs(clip.front() - clip.back()), LargestStep(clip));
+      continue;
+    }
+    EXPECT_LE(Peak(clip, 0, Samples(0.00025f)), 0.1f) << "starts with a click";
+    EXPECT_LE(Peak(clip, clip.size() - Samples(0.005f), clip.size()), 0.01f) << "ends with a click";
+  }
+  EXPECT_TRUE(SynthesizeClip("NoSuchSound", kRate).empty());
+}
+
+TEST(SoundRecipes, ChainTonesRiseInPitch) {
+  double previous = 0.0;
+  for (int step = 1; step <= 14; ++step) {
+    const double rate = CrossingRate(SynthesizeClip(std::to_string(step), kRate));
+    EXPECT_GT(rate, previous * 1.05) << "tone " << step;
+    previous = rate;
+  }
+}
+
+TEST(SoundRecipes, NoTwoClipsSoundAlike) {
+  struct Signature {
+    std::string name;
+    double seconds;
+    double crossings;
+  };
+  std::vector<Signature> signatures;
+  for (const std::string& name : GameClipNames()) {
+    const std::vector<float> clip = SynthesizeClip(name, kRate);
+    signatures.push_back({name, static_cast<double>(clip.size()) / kRate, CrossingRate(clip)});
+  }
+  auto apart = [](double a, double b) { return std::fabs(a - b) > 0.03 * std::max(a, b); };
+  for (std::size_t i = 0; i < signatures.size(); ++i) {
+    for (std::size_t j = i + 1; j < signatures.size(); ++j) {
+      const Signature& a = signatures[i];
+      const Signature& b = signatures[j];
+      EXPECT_TRUE(apart(a.seconds, b.seconds) || apart(a.crossings, b.crossings)) << a.name << " and " << b.name;
+    }
+  }
+}
+
+// Sets an environment variable for a scope and puts back what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlAudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "an earlier test left the audio subsystem running";
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view) {
+      warnings_ += level == engine::LogLevel::Warning;
+    });
+  }
+  void TearDown() override { engine::Log::RemoveSink(sink_); }
+
+  int warnings_ = 0;
+
+ private:
+  int sink_ = 0;
+};
+
+TEST_F(SdlAudioDeviceTest, WithoutASoundDeviceRunsSilentWithOneWarning) {
+  {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "nonexistent");
+    SdlAudioDevice device;
+    const int channel = device.OpenChannel();
+    device.Play(channel, {tarnvelt::kMusicClip, 1.0f, 0.35f, true});
+    EXPECT_FALSE(device.Open());
+    EXPECT_TRUE(device.Silent());
+    EXPECT_FALSE(device.Open());
+    device.Play(channel, {"1"});
+    device.Stop(channel);
+    device.WaitForClips();
+    EXPECT_FALSE(device.ClipsReady());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+  EXPECT_EQ(warnings_, 1);
+}
+
+TEST_F(SdlAudioDeviceTest, PlaysOnItsOwnMixerChannels) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  {
+    SdlAudioDevice device;
+    const int music = device.OpenChannel();
+    const int effect = device.OpenChannel();
+    device.Play(music, {tarnvelt::kMusicClip, 1.0f, 0.35f, true});
+    device.Play(effect, {"HammerHit"});
+    ASSERT_TRUE(device.Open());
+    EXPECT_FALSE(device.Silent());
+    device.WaitForClips();
+    ASSERT_TRUE(device.ClipsReady());
+    EXPECT_EQ(Mix_AllocateChannels(-1), 2);
+    // The loop waited for its clip; the one-shot was stale by then.
+    EXPECT_EQ(Mix_Playing(music), 1);
+    EXPECT_EQ(Mix_Playing(effect), 0);
+
+    const int late = device.OpenChannel();
+    EXPECT_EQ(Mix_AllocateChannels(-1), 3);
+    device.Play(late, {"Level6"});
+    EXPECT_EQ(Mix_Playing(late), 1);
+    device.Play(effect, {"1", 1.0f, 0.5f});
+    EXPECT_EQ(Mix_Playing(effect), 1);
+    EXPECT_EQ(Mix_Volume(effect, -1), MIX_MAX_VOLUME / 2);
+
+    device.Stop(music);
+    EXPECT_EQ(Mix_Playing(music), 0);
+    EXPECT_EQ(Mix_Playing(late), 1);
+    device.Play(music, {"NoSuchSound"});
+    device.Play(7, {"1"});
+    EXPECT_EQ(Mix_Playing(music), 0);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(warnings_, 0);
+}
+
+TEST_F(SdlAudioDeviceTest, ClosingLeavesTheAudioSubsystemToWhoeverElseHoldsIt) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+  {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Open());
+  }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+}  // namespace backends
