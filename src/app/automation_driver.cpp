@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "app/json.hpp"
+#include "backends/sdl/screenshot.hpp"
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
@@ -156,6 +157,7 @@ std::string AutomationDriver::Execute(std::string_view line, bool& quit) {
       {"network", [&] { return Network(args); }},
       {"pause", [&] { return Pause(true); }},
       {"resume", [&] { return Pause(false); }},
+      {"screenshot", [&] { return Screenshot(RestAfterWords(line, 1)); }},
   };
   for (const auto& [name, handler] : handlers) {
     if (name != command) continue;
@@ -388,6 +390,13 @@ std::string AutomationDriver::Network(const Args& args) {
 
 std::string AutomationDriver::Pause(bool paused) {
   session_.World().ApplicationPause(paused);
+  return Ok();
+}
+
+std::string AutomationDriver::Screenshot(std::string_view path) {
+  if (path.empty()) return Error("usage: screenshot FILE");
+  std::string error;
+  if (!backends::RenderScreenshot(session_.World(), std::string(path), error)) return Error(error);
   return Ok();
 }
 

@@ -55,6 +55,7 @@ class AutomationDriver {
   std::string Events();
   std::string Network(const Args& args);
   std::string Pause(bool paused);
+  std::string Screenshot(std::string_view path);
 
   void EnsureStarted();
   std::string Ok() const;

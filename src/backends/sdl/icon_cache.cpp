@@ -1,0 +1,94 @@
+#include "backends/sdl/icon_cache.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "backends/sdl/icon_files.hpp"
+#include "engine/log.hpp"
+
+namespace backends {
+
+namespace {
+
+// Up to an eighth of the width above it: steps of 8 px for small icons, coarser for large.
+int RasterWidth(float width) {
+  const int wanted = std::max(1, static_cast<int>(std::ceil(width)));
+  const int step = std::max(8, static_cast<int>(std::bit_floor(static_cast<unsigned>(wanted))) / 8);
+  return (wanted + step - 1) / step * step;
+}
+
+SDL_Surface* LoadSvg(std::string_view svg, int width) {
+  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!source) return nullptr;
+  SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, 0) : IMG_LoadSVG_RW(source);
+  SDL_RWclose(source);
+  return surface;
+}
+
+}  // namespace
+
+IconCache::~IconCache() {
+  for (auto& [name, icon] : icons_) {
+    for (Raster& raster : icon.rasters) SDL_DestroyTexture(raster.texture);
+  }
+}
+
+IconCache::Icon& IconCache::Find(std::string_view name) {
+  auto it = icons_.find(name);
+  if (it != icons_.end()) return it->second;
+  Icon icon;
+  icon.svg = IconSvg(name);
+  if (SDL_Surface* natural = icon.svg.empty() ? nullptr : LoadSvg(icon.svg, 0)) {
+    if (natural->h > 0) icon.aspect = static_cast<float>(natural->w) / static_cast<float>(natural->h);
+    SDL_FreeSurface(natural);
+  }
+  if (icon.aspect <= 0.0f) engine::Log::Warning("icon '" + std::string(name) + "' is missing or unreadable");
+  return icons_.emplace(std::string(name), std::move(icon)).first->second;
+}
+
+IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box) {
+  Icon& icon = Find(name);
+  Fit fit;
+  if (icon.aspect <= 0.0f || box.x < 1.0f || box.y < 1.0f) return fit;
+  fit.size.x = std::min(box.x, box.y * icon.aspect);
+  fit.size.y = fit.size.x / icon.aspect;
+  const int width = RasterWidth(fit.size.x);
+  auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(), [&](const Raster& r) { return r.width == width; });
+  if (raster == icon.rasters.end()) {
+    SDL_Texture* texture = Rasterize(icon.svg, width);
+    if (!texture) return fit;
+    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, texture, 0});
+  }
+  raster->lastUsed = frame_;
+  fit.texture = raster->texture;
+  return fit;
+}
+
+SDL_Texture* IconCache::Rasterize(std::string_view svg, int width) const {
+  SDL_Surface* surface = LoadSvg(svg, width);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+void IconCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;  // a sweep now and then is enough
+  for (auto& [name, icon] : icons_) {
+    std::erase_if(icon.rasters, [this](const Raster& raster) {
+      if (frame_ - raster.lastUsed <= kKeepFrames) return false;
+      SDL_DestroyTexture(raster.texture);
+      return true;
+    });
+  }
+}
+
+}  // namespace backends

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace backends {
+
+// The game's SVG icons rasterised at the pixel sizes they are drawn at, white-on-clear as
+// drawn, cached per (name, width); the renderer tints them. Sizes are rounded up to a few
+// steps so that an icon that pops in does not rasterise anew every frame. Rasters not used
+// for a while are released.
+class IconCache {
+ public:
+  struct Fit {
+    SDL_Texture* texture = nullptr;  // nullptr: no such icon
+    engine::Vec2 size;               // the icon fitted into the box, aspect kept, output pixels
+  };
+
+  explicit IconCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~IconCache();
+  IconCache(const IconCache&) = delete;
+  IconCache& operator=(const IconCache&) = delete;
+
+  // The icon as large as fits into a box of `box` output pixels.
+  Fit Get(std::string_view name, engine::Vec2 box);
+  // Releases the rasters the last `kKeepFrames` frames did not use.
+  void EndFrame();
+
+  static constexpr std::uint64_t kKeepFrames = 600;
+
+ private:
+  struct Raster {
+    int width = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Icon {
+    std::string_view svg;
+    float aspect = 0.0f;  // width / height; 0 when the icon is unknown or unreadable
+    std::vector<Raster> rasters;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
+  Icon& Find(std::string_view name);
+  SDL_Texture* Rasterize(std::string_view svg, int width) const;
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<std::string, Icon, NameHash, std::equal_to<>> icons_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace backends

@@ -1,0 +1,132 @@
+#include "backends/sdl/mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace backends {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Mix(Uint8 a, Uint8 b, float t) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); }
+
+SDL_FPoint Normalized(SDL_FPoint v) {
+  const float length = std::hypot(v.x, v.y);
+  return length > 0.0f ? SDL_FPoint{v.x / length, v.y / length} : SDL_FPoint{0.0f, 0.0f};
+}
+
+SDL_Color Transparent(SDL_Color color) {
+  color.a = 0;
+  return color;
+}
+
+}  // namespace
+
+SDL_Color Paint::At(SDL_FPoint p) const {
+  if (from.r == to.r && from.g == to.g && from.b == to.b && from.a == to.a) return from;
+  const float dx = end.x - start.x;
+  const float dy = end.y - start.y;
+  const float lengthSquared = dx * dx + dy * dy;
+  if (lengthSquared <= 0.0f) return from;
+  const float t = std::clamp(((p.x - start.x) * dx + (p.y - start.y) * dy) / lengthSquared, 0.0f, 1.0f);
+  return {Mix(from.r, to.r, t), Mix(from.g, to.g, t), Mix(from.b, to.b, t), Mix(from.a, to.a, t)};
+}
+
+int Mesh::Add(SDL_FPoint p, SDL_Color color) {
+  vertices_.push_back({p, color, {0.0f, 0.0f}});
+  return static_cast<int>(vertices_.size()) - 1;
+}
+
+void Mesh::Triangle(int a, int b, int c) {
+  indices_.push_back(a);
+  indices_.push_back(b);
+  indices_.push_back(c);
+}
+
+void Mesh::Flush(SDL_Renderer* renderer) {
+  if (!Empty()) {
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  }
+  Clear();
+}
+
+void Mesh::Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float feather) {
+  const std::size_t n = outline.size();
+  if (n < 3) return;
+  const int base = static_cast<int>(vertices_.size());
+  if (feather <= 0.0f) {
+    for (SDL_FPoint p : outline) Add(p, paint.At(p));
+    for (std::size_t k = 1; k + 1 < n; ++k) Triangle(base, base + static_cast<int>(k), base + static_cast<int>(k) + 1);
+    return;
+  }
+  // Outward edge normals, whichever way the outline runs.
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_FPoint p = outline[i];
+    const SDL_FPoint q = outline[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
+  const float side = area >= 0.0f ? 1.0f : -1.0f;
+  normals_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_FPoint p = outline[i];
+    const SDL_FPoint q = outline[(i + 1) % n];
+    normals_.push_back(Normalized({side * (q.y - p.y), side * (p.x - q.x)}));
+  }
+  // Each point becomes an opaque inner one and a clear outer one, half the feather either
+  // side, pushed along the mitre so that straight edges keep their width at sharp corners.
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_FPoint before = normals_[(i + n - 1) % n];
+    const SDL_FPoint after = normals_[i];
+    const SDL_FPoint mitre = Normalized({before.x + after.x, before.y + after.y});
+    const float reach = 0.5f * feather / std::max(mitre.x * after.x + mitre.y * after.y, 0.5f);
+    const SDL_FPoint p = outline[i];
+    const SDL_Color color = paint.At(p);
+    Add({p.x - mitre.x * reach, p.y - mitre.y * reach}, color);
+    Add({p.x + mitre.x * reach, p.y + mitre.y * reach}, Transparent(color));
+  }
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    Triangle(base, base + 2 * static_cast<int>(k), base + 2 * static_cast<int>(k) + 2);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const int inner = base + 2 * static_cast<int>(k);
+    const int next = base + 2 * static_cast<int>((k + 1) % n);
+    Triangle(inner, inner + 1, next + 1);
+    Triangle(inner, next + 1, next);
+  }
+}
+
+void Mesh::Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint& paint) {
+  if (chain.size() < 2) return;
+  const int hub = Add(centre, paint.At(centre));
+  for (SDL_FPoint p : chain) Add(p, paint.At(p));
+  for (std::size_t k = 1; k < chain.size(); ++k) Triangle(hub, hub + static_cast<int>(k), hub + static_cast<int>(k) + 1);
+}
+
+void Mesh::Halo(SDL_FPoint centre, float radius, SDL_Color color) {
+  if (radius <= 0.0f || color.a == 0) return;
+  constexpr int kSpokes = 48;
+  constexpr int kRings = 4;
+  const int hub = Add(centre, color);
+  for (int ring = 1; ring <= kRings; ++ring) {
+    const float f = static_cast<float>(ring) / kRings;
+    SDL_Color shade = color;
+    shade.a = static_cast<Uint8>(std::lround(color.a * (1.0f - f) * (1.0f - f)));
+    for (int spoke = 0; spoke < kSpokes; ++spoke) {
+      const float a = 2.0f * kPi * static_cast<float>(spoke) / kSpokes;
+      Add({centre.x + radius * f * std::cos(a), centre.y + radius * f * std::sin(a)}, shade);
+    }
+  }
+  auto at = [hub](int ring, int spoke) { return hub + 1 + (ring - 1) * kSpokes + spoke % kSpokes; };
+  for (int spoke = 0; spoke < kSpokes; ++spoke) Triangle(hub, at(1, spoke), at(1, spoke + 1));
+  for (int ring = 1; ring < kRings; ++ring) {
+    for (int spoke = 0; spoke < kSpokes; ++spoke) {
+      Triangle(at(ring, spoke), at(ring + 1, spoke), at(ring + 1, spoke + 1));
+      Triangle(at(ring, spoke), at(ring + 1, spoke + 1), at(ring, spoke + 1));
+    }
+  }
+}
+
+}  // namespace backends

@@ -1,0 +1,222 @@
+#include "backends/sdl/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/shape_outline.hpp"
+
+namespace backends {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kFeather = 1.0f;  // output pixels of soft edge on every shape
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(engine::Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+SDL_Color WithAlpha(SDL_Color color, float factor) {
+  color.a = static_cast<Uint8>(std::lround(std::clamp(factor, 0.0f, 1.0f) * color.a));
+  return color;
+}
+
+// Halfway to white, for the sparks that fly beside the coloured ones.
+SDL_Color Lighter(SDL_Color color) {
+  return {static_cast<Uint8>((color.r + 255) / 2), static_cast<Uint8>((color.g + 255) / 2),
+          static_cast<Uint8>((color.b + 255) / 2), color.a};
+}
+
+// How far a timed effect has run, 0..1; an endless one is drawn in one still pose, as its
+// draw list signature does not follow its age.
+float Progress(const DrawItem& item) {
+  return item.playTime > 0.0f ? std::clamp(item.age / item.playTime, 0.0f, 1.0f) : 0.5f;
+}
+
+// The screen-wide opaque shape the scene starts with, if it does.
+bool IsBackdrop(const DrawItem& item, engine::Vec2 logical) {
+  return item.kind == DrawItem::Kind::Shape && item.color.a >= 1.0f &&
+         item.fillMethod == engine::Image::FillMethod::None && item.size.x >= logical.x && item.size.y >= logical.y &&
+         std::fabs(item.centre.x - logical.x * 0.5f) < 1.0f && std::fabs(item.centre.y - logical.y * 0.5f) < 1.0f;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, const FontFiles& fonts,
+                                                     std::string& error) {
+  std::unique_ptr<TextCache> text = TextCache::Create(renderer, fonts, error);
+  if (!text) return nullptr;
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(text)));
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text)
+    : renderer_(renderer), text_(std::move(text)), icons_(renderer) {}
+
+void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
+  scale_ = box.Scale();
+  offset_ = box.Offset();
+  Clear(list, box);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // What slides in from off the screen stays out of the bars.
+  const SDL_Rect screen{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
+                        static_cast<int>(std::lround(box.Logical().x * scale_)),
+                        static_cast<int>(std::lround(box.Logical().y * scale_))};
+  SDL_RenderSetClipRect(renderer_, &screen);
+  for (const DrawItem& item : list.Items()) {
+    switch (item.kind) {
+      case DrawItem::Kind::Shape: DrawShape(item); break;
+      case DrawItem::Kind::Icon: DrawIcon(item); break;
+      case DrawItem::Kind::Text: DrawText(item); break;
+      case DrawItem::Kind::Line: DrawLine(item); break;
+      case DrawItem::Kind::Burst: DrawBurst(item); break;
+      case DrawItem::Kind::Trail: DrawTrail(item); break;
+      case DrawItem::Kind::Glow: DrawGlow(item); break;
+    }
+  }
+  mesh_.Flush(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_->EndFrame();
+  icons_.EndFrame();
+}
+
+void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {
+  const auto& items = list.Items();
+  const SDL_Color color =
+      !items.empty() && IsBackdrop(items.front(), box.Logical()) ? ToSdl(items.front().color) : SDL_Color{0, 0, 0, 255};
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SceneRenderer::DrawShape(const DrawItem& item) {
+  using Fill = engine::Image::FillMethod;
+  const float amount = item.fillMethod == Fill::None ? 1.0f : std::clamp(item.fillAmount, 0.0f, 1.0f);
+  if (item.color.a <= 0.0f || amount <= 0.0f) return;
+  const SDL_FPoint c = Out(item.centre);
+  const SDL_FPoint half{item.size.x * 0.5f * scale_, item.size.y * 0.5f * scale_};
+  if (half.x < 0.25f || half.y < 0.25f) return;
+  RoundedRectOutline(c, half, item.radius * scale_, outline_);
+  const Paint paint = Paint::Plain(ToSdl(item.color));
+  const bool fromStart = item.fillOrigin == engine::Image::FillOrigin::Start;
+  switch (item.fillMethod) {
+    case Fill::None: break;
+    case Fill::Horizontal:
+      ClipOutline(outline_, true, fromStart ? c.x - half.x + 2.0f * half.x * amount : c.x + half.x - 2.0f * half.x * amount,
+                  fromStart);
+      break;
+    case Fill::Vertical:
+      ClipOutline(outline_, false, fromStart ? c.y + half.y - 2.0f * half.y * amount : c.y - half.y + 2.0f * half.y * amount,
+                  !fromStart);
+      break;
+    case Fill::Radial:
+      if (amount < 1.0f) {
+        RadialSlice(outline_, c, amount * 2.0f * kPi, fromStart, slice_);
+        mesh_.Fan(c, slice_, paint);
+        return;
+      }
+      break;
+  }
+  mesh_.Convex(outline_, paint, kFeather);
+}
+
+void SceneRenderer::DrawIcon(const DrawItem& item) {
+  if (item.color.a <= 0.0f || !item.name) return;
+  const IconCache::Fit fit = icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_});
+  if (!fit.texture) return;
+  const SDL_FPoint c = Out(item.centre);
+  Copy(fit.texture, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, ToSdl(item.color));
+}
+
+void SceneRenderer::DrawText(const DrawItem& item) {
+  if (item.color.a <= 0.0f || !item.name) return;
+  int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * scale_));
+  if (pixels < 2) return;
+  const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels);
+  const float room = item.size.x * scale_;
+  // Too wide for its box: drawn smaller, rendered at that smaller size to stay sharp.
+  if (label->width > room && room >= 1.0f) {
+    pixels = static_cast<int>(static_cast<float>(pixels) * room / static_cast<float>(label->width));
+    if (pixels < 2) return;
+    label = &text_->Get(*item.name, item.bold, pixels);
+  }
+  if (!label->texture) return;
+  const float shrink = label->width > room ? room / static_cast<float>(label->width) : 1.0f;
+  const float w = static_cast<float>(label->width) * shrink;
+  const float h = static_cast<float>(label->height) * shrink;
+  const SDL_FPoint c = Out(item.centre);
+  float x = c.x - w * 0.5f;
+  if (item.alignment == engine::TextAlignment::Left) x = c.x - room * 0.5f;
+  if (item.alignment == engine::TextAlignment::Right) x = c.x + room * 0.5f - w;
+  // Whole pixels keep the glyphs as crisp as they were rendered.
+  Copy(label->texture, {std::round(x), std::round(c.y - h * 0.5f), w, h}, ToSdl(item.color));
+}
+
+void SceneRenderer::DrawLine(const DrawItem& item) {
+  const SDL_FPoint a = Out(item.start);
+  const SDL_FPoint b = Out(item.end);
+  const float radius = item.width * 0.5f * scale_;
+  if (radius < 0.25f) return;
+  const Paint core{ToSdl(item.color), ToSdl(item.endColor), a, b};
+  // A light halo around the coloured core makes the chain glow, and keeps it visible over
+  // tiles of its own colour.
+  const float glow = radius * 1.2f;
+  const Paint halo{WithAlpha(Lighter(core.from), 0.75f), WithAlpha(Lighter(core.to), 0.75f), a, b};
+  CapsuleOutline(a, b, radius + glow * 0.5f, outline_);
+  mesh_.Convex(outline_, halo, glow);
+  CapsuleOutline(a, b, radius, outline_);
+  mesh_.Convex(outline_, core, kFeather);
+  const Paint shine = Paint::Plain(WithAlpha({255, 255, 255, std::min(core.from.a, core.to.a)}, 0.45f));
+  CapsuleOutline(a, b, radius * 0.3f, outline_);
+  mesh_.Convex(outline_, shine, radius * 0.3f);
+}
+
+// Two rings of sparks flying out from the centre, slowing, shrinking and fading.
+void SceneRenderer::DrawBurst(const DrawItem& item) {
+  const float t = Progress(item);
+  const float out = 1.0f - (1.0f - t) * (1.0f - t);
+  const float size = std::max(item.size.x, item.size.y) * scale_;
+  const SDL_FPoint c = Out(item.centre);
+  const SDL_Color color = WithAlpha(ToSdl(item.color), std::pow(1.0f - t, 1.3f));
+  constexpr int kSparks = 10;
+  for (int i = 0; i < kSparks; ++i) {
+    const float a = 2.0f * kPi * static_cast<float>(i) / kSparks + 0.3f;
+    const float far = size * (0.3f + 0.6f * out);
+    Dot({c.x + far * std::cos(a), c.y + far * std::sin(a)}, size * 0.075f * (1.0f - 0.6f * t), color);
+    const float b = a + kPi / kSparks;
+    const float near = size * (0.2f + 0.42f * out);
+    Dot({c.x + near * std::cos(b), c.y + near * std::sin(b)}, size * 0.045f * (1.0f - 0.5f * t), Lighter(color));
+  }
+}
+
+// A few sparks rising and drifting off the object, the later ones fainter.
+void SceneRenderer::DrawTrail(const DrawItem& item) {
+  const float t = Progress(item);
+  const float size = std::max(item.size.x, item.size.y) * scale_;
+  const SDL_FPoint c = Out(item.centre);
+  constexpr int kSparks = 6;
+  for (int i = 0; i < kSparks; ++i) {
+    const float k = static_cast<float>(i) / kSparks;
+    const float sway = std::sin(2.4f * static_cast<float>(i) + 3.0f * t);
+    const SDL_FPoint at{c.x + size * (0.45f * sway), c.y - size * (0.1f + (0.5f + 0.4f * k) * t)};
+    Dot(at, size * 0.05f * (1.0f - 0.4f * k), WithAlpha(ToSdl(item.color), (1.0f - t) * (1.0f - 0.7f * k)));
+  }
+}
+
+void SceneRenderer::DrawGlow(const DrawItem& item) {
+  const float radius = std::max(item.size.x, item.size.y) * scale_ * 0.75f;
+  mesh_.Halo(Out(item.centre), radius, WithAlpha(ToSdl(item.color), 0.7f));
+}
+
+void SceneRenderer::Dot(SDL_FPoint centre, float radius, SDL_Color color) {
+  if (radius < 0.25f || color.a == 0) return;
+  CapsuleOutline(centre, centre, radius, outline_);
+  mesh_.Convex(outline_, Paint::Plain(color), kFeather);
+}
+
+void SceneRenderer::Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint) {
+  mesh_.Flush(renderer_);  // what came before stays below
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+}
+
+}  // namespace backends

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/draw_list.hpp"
+#include "backends/sdl/font_files.hpp"
+#include "backends/sdl/icon_cache.hpp"
+#include "backends/sdl/letterbox.hpp"
+#include "backends/sdl/mesh.hpp"
+#include "backends/sdl/text_cache.hpp"
+#include "engine/math.hpp"
+
+namespace backends {
+
+// Draws a draw list with an SDL renderer: shapes, lines and particles as batched triangles,
+// labels and icons from textures cached across frames.
+class SceneRenderer {
+ public:
+  // nullptr with `error` set when a font cannot be opened.
+  static std::unique_ptr<SceneRenderer> Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error);
+  // Clears the whole output (bars included) with the scene background colour and draws the list
+  // through the letterbox (logical pixels → output pixels). Does not present.
+  void Draw(const DrawList& list, const Letterbox& box);
+
+ private:
+  SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text);
+
+  void Clear(const DrawList& list, const Letterbox& box);
+  void DrawShape(const DrawItem& item);
+  void DrawIcon(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawLine(const DrawItem& item);
+  void DrawBurst(const DrawItem& item);
+  void DrawTrail(const DrawItem& item);
+  void DrawGlow(const DrawItem& item);
+  void Dot(SDL_FPoint centre, float radius, SDL_Color color);
+  void Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
+
+  // Logical pixels to output pixels.
+  SDL_FPoint Out(engine::Vec2 p) const {
+    return {p.x * scale_ + offset_.x, p.y * scale_ + offset_.y};
+  }
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<TextCache> text_;
+  IconCache icons_;
+  Mesh mesh_;
+  std::vector<SDL_FPoint> outline_;
+  std::vector<SDL_FPoint> slice_;
+  float scale_ = 1.0f;
+  engine::Vec2 offset_;
+};
+
+}  // namespace backends

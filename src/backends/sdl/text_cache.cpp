@@ -1,0 +1,73 @@
+#include "backends/sdl/text_cache.hpp"
+
+namespace backends {
+
+namespace {
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+}  // namespace
+
+std::unique_ptr<TextCache> TextCache::Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    error = std::string("the font library could not start: ") + TTF_GetError();
+    return nullptr;
+  }
+  // The size is set per label; this one only opens the faces.
+  TTF_Font* regular = TTF_OpenFont(fonts.regular.c_str(), 32);
+  TTF_Font* bold = regular ? TTF_OpenFont(fonts.bold.c_str(), 32) : nullptr;
+  if (!bold) {
+    error = "font " + (regular ? fonts.bold : fonts.regular) + " could not be opened: " + TTF_GetError();
+    if (regular) TTF_CloseFont(regular);
+    return nullptr;
+  }
+  return std::unique_ptr<TextCache>(new TextCache(renderer, regular, bold));
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, TTF_Font* regular, TTF_Font* bold)
+    : renderer_(renderer), regular_(regular), bold_(bold) {}
+
+TextCache::~TextCache() {
+  for (auto& [key, slot] : entries_) {
+    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+  }
+  TTF_CloseFont(regular_);
+  TTF_CloseFont(bold_);
+}
+
+const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize) {
+  auto it = entries_.find(KeyView{text, bold, pixelSize});
+  if (it == entries_.end()) {
+    it = entries_.emplace(Key{std::string(text), bold, pixelSize}, Slot{Render(text, bold, pixelSize), 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.entry;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;  // a sweep now and then is enough
+  std::erase_if(entries_, [this](const auto& pair) {
+    const Slot& slot = pair.second;
+    if (frame_ - slot.lastUsed <= kKeepFrames) return false;
+    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+    return true;
+  });
+}
+
+TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize) {
+  TTF_Font* font = bold ? bold_ : regular_;
+  Entry entry;
+  if (TTF_SetFontSize(font, pixelSize) != 0) return entry;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), kWhite);
+  if (!surface) return entry;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (entry.texture) {
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  }
+  return entry;
+}
+
+}  // namespace backends

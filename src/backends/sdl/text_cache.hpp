@@ -1,0 +1,88 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "backends/sdl/font_files.hpp"
+
+namespace backends {
+
+// Labels rendered once per (text, face, pixel size) into white textures the renderer tints,
+// so a fade or a colour change costs no re-rendering. Entries not used for a while are
+// released.
+class TextCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  // nullptr with `error` set when a face cannot be opened.
+  static std::unique_ptr<TextCache> Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // The label at `pixelSize` (an em in output pixels); an empty entry when it cannot be
+  // rendered. Valid until the next EndFrame.
+  const Entry& Get(std::string_view text, bool bold, int pixelSize);
+  // Releases the entries the last `kKeepFrames` frames did not use.
+  void EndFrame();
+  std::size_t Size() const { return entries_.size(); }
+
+  static constexpr std::uint64_t kKeepFrames = 600;
+
+ private:
+  struct Key {
+    std::string text;
+    bool bold;
+    int pixelSize;
+  };
+  struct KeyView {
+    std::string_view text;
+    bool bold;
+    int pixelSize;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& key) const {
+      return std::hash<std::string_view>()(key.text) ^ (static_cast<std::size_t>(key.pixelSize) << 1) ^ key.bold;
+    }
+    std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.bold, key.pixelSize}); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    static KeyView View(const Key& key) { return {key.text, key.bold, key.pixelSize}; }
+    static KeyView View(const KeyView& key) { return key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      KeyView x = View(a);
+      KeyView y = View(b);
+      return x.text == y.text && x.bold == y.bold && x.pixelSize == y.pixelSize;
+    }
+  };
+  struct Slot {
+    Entry entry;
+    std::uint64_t lastUsed = 0;
+  };
+
+  TextCache(SDL_Renderer* renderer, TTF_Font* regular, TTF_Font* bold);
+  Entry Render(std::string_view text, bool bold, int pixelSize);
+
+  SDL_Renderer* renderer_;
+  TTF_Font* regular_;
+  TTF_Font* bold_;
+  std::unordered_map<Key, Slot, Hash, Equal> entries_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace backends
