@@ -47,8 +47,10 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   animator.triggers.push_back({"Bounce", "Bounce"});
   tile.animator = &animator;
 
-  tile.text = &Label(world, object, "Text", {}, 64.0f, {kTileSize, kTileSize});
-  tile.kingSPrite = &Picture(world, object, "King", {0.0f, 92.0f, 0.0f}, {90.0f, 60.0f}, kGold, "crown");
+  // A little narrower than the tile, so long short forms shrink before they touch its edges.
+  tile.text = &Label(world, object, "Text", {}, 64.0f, {kTileSize - 22.0f, kTileSize});
+  // The crown sits in the band above the number, its points just over the top edge.
+  tile.kingSPrite = &Picture(world, object, "King", {0.0f, 58.0f, 0.0f}, {60.0f, 60.0f}, kWhite, "crown");
   tile.kingSPrite->SetEnabled(false);
   tile.swapSelectedSPrite = &Picture(world, object, "SwapSelected", {}, {kTileSize + 16.0f, kTileSize + 16.0f},
                                      engine::Color{1.0f, 1.0f, 1.0f, 0.35f}, "", 34.0f);
@@ -86,8 +88,10 @@ GridHolder& BuildBoard(World& world, GameObject& canvas) {
   GameObject& lineTemplate = BuildLineTemplate(world, templates);
 
   GameObject& board = Child(world, canvas, "GridHolder", {0.0f, -300.0f, 0.0f}, {900.0f, 1420.0f});
-  GameObject& lines = Child(world, board, "LineParent");
+  // The tray spans the 5 × 8 cells with a margin; the chain is drawn over the tiles.
+  Picture(world, board, "Tray", {0.0f, 272.5f, 0.0f}, {900.0f, 1425.0f}, kTray, "", 46.0f);
   GameObject& tileParent = Child(world, board, "TileParent");
+  GameObject& lines = Child(world, board, "LineParent");
   // Its horizontal screen position sets the touch target: 1008 px gives a half size of 70.
   GameObject& refTile = Child(world, canvas, "RefTile", {468.0f, 0.0f, 0.0f}, {1.0f, 1.0f});
 

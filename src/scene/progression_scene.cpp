@@ -22,8 +22,9 @@ namespace {
 using engine::GameObject;
 using engine::World;
 
-constexpr engine::Vec2 kButtonSize{460.0f, 130.0f};
+constexpr engine::Vec2 kButtonSize{520.0f, 130.0f};
 constexpr float kBlockSize = 190.0f;
+constexpr engine::Color kHalo = engine::Color{1.0f, 0.82f, 0.25f, 0.9f};
 
 engine::Text& Title(World& world, GameObject& panel, std::string_view text, float y = 390.0f) {
   return Label(world, panel, "Title", {0.0f, y, 0.0f}, 76.0f, {800.0f, 110.0f}, text);
@@ -32,6 +33,7 @@ engine::Text& Title(World& world, GameObject& panel, std::string_view text, floa
 engine::Text& Line(World& world, GameObject& panel, const char* name, std::string_view text, float y) {
   engine::Text& line = Label(world, panel, name, {0.0f, y, 0.0f}, 44.0f, {780.0f, 80.0f}, text);
   line.bold = false;
+  line.color = kMuted;
   return line;
 }
 
@@ -46,15 +48,15 @@ HighestBlockPanel& BuildHighestBlockPanel(World& world, GameObject& canvas) {
   auto& panel = object.AddComponent<HighestBlockPanel>();
   panel.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnEndPanelAnimation");
   Title(world, object, "New Highest Block!");
+  // A golden disc behind the new highest block, under it in drawing order.
+  panel.particle = &Picture(world, object, "Particle", {0.0f, 140.0f, 0.0f}, {320.0f, 320.0f}, kHalo, "", 160.0f)
+                        .Object();
+  panel.particle->SetActive(false);
   panel.previousBlockText = &Block(world, object, "PrevBlock", {-270.0f, 120.0f, 0.0f}, 150.0f, &panel.prevBlock);
   panel.highestBlockText = &Block(world, object, "CurrBlock", {0.0f, 140.0f, 0.0f}, 230.0f, &panel.currBlock);
   panel.nextBlockText = &Block(world, object, "NextBlock", {270.0f, 120.0f, 0.0f}, 150.0f, &panel.nextBlock);
   panel.gemText = &Line(world, object, "GemText", "You earned coins", -110.0f);
-  Picture(world, object, "GemIcon", {0.0f, -190.0f, 0.0f}, {80.0f, 80.0f}, kGold, "coin");
-  panel.particle = &Picture(world, object, "Particle", {0.0f, 140.0f, 0.0f}, {320.0f, 320.0f},
-                            engine::Color{1.0f, 0.85f, 0.3f, 0.25f}, "", 160.0f)
-                        .Object();
-  panel.particle->SetActive(false);
+  Picture(world, object, "GemIcon", {0.0f, -190.0f, 0.0f}, {84.0f, 84.0f}, kWhite, "coin");
   BindClose(world, object, panel, "Continue", -330.0f);
   return panel;
 }
@@ -98,9 +100,7 @@ RemoveTilePanel& BuildRemoveTilePanel(World& world, GameObject& canvas) {
   panel.animator = &PanelAnimator(object, {"Show", "In", "Out", "Back"}, nullptr);
   panel.titleText = &Title(world, object, "");
   panel.descriptionText = &Line(world, object, "Description", "", 290.0f);
-  panel.star = &Picture(world, object, "Star", {0.0f, 70.0f, 0.0f}, {330.0f, 330.0f},
-                        engine::Color{1.0f, 0.85f, 0.3f, 0.3f}, "", 165.0f)
-                    .Object();
+  panel.star = &Picture(world, object, "Star", {0.0f, 70.0f, 0.0f}, {330.0f, 330.0f}, kHalo, "", 165.0f).Object();
   panel.highestNumText = &Block(world, object, "Block", {0.0f, 70.0f, 0.0f}, 230.0f, &panel.block);
   BindClose(world, object, panel, "Continue", -300.0f);
   return panel;
@@ -118,7 +118,10 @@ RewardPanel& BuildRewardPanel(World& world, GameObject& canvas) {
 
   engine::Button& coinBtn = ButtonObject(world, object, "CoinBtn", "", {0.0f, -40.0f, 0.0f}, kButtonSize, kGold, "coin");
   panel.coinBtn = &coinBtn;
-  panel.coinValue1 = &Label(world, coinBtn.Object(), "CoinValue1", {40.0f, 0.0f, 0.0f}, 54.0f, {300.0f, 110.0f});
+  // The coin goes left of the price the button shows.
+  coinBtn.Object().Find("Icon")->position.x = -70.0f;
+  panel.coinValue1 = &Label(world, coinBtn.Object(), "CoinValue1", {40.0f, 0.0f, 0.0f}, 54.0f, {200.0f, 110.0f});
+  panel.coinValue1->color = engine::Color::FromRgb(0x6b3a00);  // white does not read on gold
   engine::Text& priceTag = Line(world, object, "PriceTag", "", -140.0f);
   panel.coinValue2 = &priceTag;
   engine::Text& outOfCoins = Line(world, object, "OutOfCoins", "Watch an ad to get it free", -40.0f);
@@ -143,8 +146,9 @@ RewardPanel& BuildRewardPanel(World& world, GameObject& canvas) {
   return panel;
 }
 
+// A hint card over the header while the board waits for the tap.
 GameObject& BuildModePanel(World& world, GameObject& canvas, const char* name, std::string_view hint, const char* icon) {
-  GameObject& object = Picture(world, canvas, name, {0.0f, 700.0f, 0.0f}, {940.0f, 200.0f}, kCard, "", 50.0f).Object();
+  GameObject& object = Picture(world, canvas, name, {0.0f, 800.0f, 0.0f}, {960.0f, 190.0f}, kCard, "", 50.0f).Object();
   auto& panel = object.AddComponent<PowerUpPanel>();
   Picture(world, object, "Icon", {-360.0f, 0.0f, 0.0f}, {110.0f, 110.0f}, kWhite, icon);
   Label(world, object, "Hint", {-20.0f, 0.0f, 0.0f}, 48.0f, {560.0f, 160.0f}, hint);

@@ -49,16 +49,18 @@ engine::Button& ButtonObject(World& world, GameObject& parent, const char* name,
   image.color = color;
   image.cornerRadius = size.y / 2.0f;
   auto& button = object.AddComponent<engine::Button>();
-  float captionShift = 0.0f;
+  // With both, the icon sits at the left end and the caption is centred in the rest.
+  float captionLeft = -size.x / 2.0f + size.y * 0.35f;
+  const float captionRight = size.x / 2.0f - size.y * 0.35f;
   if (!icon.empty()) {
-    float iconSize = size.y * 0.62f;
-    float iconX = caption.empty() ? 0.0f : -size.x / 2.0f + size.y * 0.55f;
+    const float iconSize = size.y * 0.58f;
+    const float iconX = caption.empty() ? 0.0f : -size.x / 2.0f + size.y * 0.52f;
     Picture(world, object, "Icon", {iconX, 0.0f, 0.0f}, {iconSize, iconSize}, kWhite, icon);
-    captionShift = caption.empty() ? 0.0f : size.y * 0.3f;
+    captionLeft = iconX + iconSize / 2.0f + size.y * 0.1f;
   }
   if (!caption.empty()) {
-    Label(world, object, "Text", {captionShift, 0.0f, 0.0f}, size.y * 0.38f, {size.x - captionShift * 2.0f, size.y},
-          caption);
+    Label(world, object, "Text", {(captionLeft + captionRight) / 2.0f, 0.0f, 0.0f}, size.y * 0.38f,
+          {captionRight - captionLeft, size.y}, caption);
   }
   return button;
 }
@@ -72,8 +74,8 @@ engine::Text& Block(World& world, GameObject& parent, const char* name, engine::
 
 GameObject& ModalPanelObject(World& world, GameObject& canvas, const char* name, engine::Vec2 cardSize) {
   GameObject& object = Child(world, canvas, name, {}, {1080.0f, 1920.0f});
-  object.AddComponent<engine::Image>().color = engine::Color{0.0f, 0.0f, 0.0f, 0.6f};
-  Picture(world, object, "Card", {0.0f, 40.0f, 0.0f}, cardSize, kCard, "", 60.0f);
+  object.AddComponent<engine::Image>().color = kDim;
+  Picture(world, object, "Card", {0.0f, 40.0f, 0.0f}, cardSize, kCard, "", 56.0f);
   object.SetActive(false);
   return object;
 }

@@ -26,6 +26,12 @@ inline constexpr engine::Color kGreen = engine::Color::FromRgb(0x4cb944);
 inline constexpr engine::Color kBlue = engine::Color::FromRgb(0x2e86de);
 inline constexpr engine::Color kRed = engine::Color::FromRgb(0xf25f5c);
 inline constexpr engine::Color kSoft = engine::Color{1.0f, 1.0f, 1.0f, 0.12f};
+// The tray the tiles sit on, a shade above the background.
+inline constexpr engine::Color kTray = engine::Color::FromRgb(0x252a55);
+// Secondary lines on cards.
+inline constexpr engine::Color kMuted = engine::Color::FromRgb(0xc3c8f0);
+// Behind a modal card: the background's own hue, so the board shows through dimmed, not grey.
+inline constexpr engine::Color kDim = engine::Color{0.04f, 0.05f, 0.13f, 0.78f};
 
 engine::GameObject& Child(engine::World& world, engine::GameObject& parent, const char* name,
                           engine::Vec3 position = {}, engine::Vec2 size = {100.0f, 100.0f});

@@ -23,27 +23,29 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   auto& panel = object.AddComponent<GamePlayPanel>();
   panel.entryTrigger.clear();
 
-  GameObject& coinbar = Picture(world, object, "CoinBar", {300.0f, 850.0f, 0.0f}, {340.0f, 100.0f}, kSoft, "", 50.0f)
+  // The header above the board: coins at the top right, the score centred below them.
+  GameObject& coinbar = Picture(world, object, "CoinBar", {330.0f, 868.0f, 0.0f}, {300.0f, 92.0f}, kSoft, "", 46.0f)
                             .Object();
-  Picture(world, coinbar, "CoinIcon", {-120.0f, 0.0f, 0.0f}, {70.0f, 70.0f}, kGold, "coin");
-  panel.coinText = &Label(world, coinbar, "CoinText", {30.0f, 0.0f, 0.0f}, 52.0f, {220.0f, 90.0f}, "0");
+  Picture(world, coinbar, "CoinIcon", {-104.0f, 0.0f, 0.0f}, {72.0f, 72.0f}, kWhite, "coin");
+  panel.coinText = &Label(world, coinbar, "CoinText", {30.0f, 0.0f, 0.0f}, 48.0f, {190.0f, 88.0f}, "0");
   panel.coinbar = &coinbar;
 
   // The score and, while a chain is dragged, the preview of its result in the same place.
-  grid.scoreText = &Label(world, object, "ScoreText", {0.0f, 660.0f, 0.0f}, 110.0f, {800.0f, 160.0f}, "0");
-  panel.demoTile = &Picture(world, object, "DemoTile", {0.0f, 660.0f, 0.0f}, {kTileSize, kTileSize}, kSoft, "", 28.0f);
-  panel.demoTileText = &Label(world, panel.demoTile->Object(), "DemoTileText", {}, 64.0f, {kTileSize, kTileSize});
+  grid.scoreText = &Label(world, object, "ScoreText", {0.0f, 748.0f, 0.0f}, 104.0f, {760.0f, 140.0f}, "0");
+  panel.demoTile = &Picture(world, object, "DemoTile", {0.0f, 748.0f, 0.0f}, {132.0f, 132.0f}, kSoft, "", 24.0f);
+  panel.demoTileText = &Label(world, panel.demoTile->Object(), "DemoTileText", {}, 54.0f, {114.0f, 132.0f});
   panel.demoTile->Object().SetActive(false);
 
-  engine::Image& praise = Picture(world, object, "Praise", {0.0f, 480.0f, 0.0f}, {560.0f, 160.0f}, kGold);
+  // The praise badge pops over the upper board.
+  engine::Image& praise = Picture(world, object, "Praise", {0.0f, 420.0f, 0.0f}, {380.0f, 380.0f}, kWhite);
   praise.Object().AddComponent<SetParticleOff>().time = 1.0f;
   praise.Object().SetActive(false);
   grid.appriciationImg = &praise;
 
-  panel.hammerBtn = &ButtonObject(world, object, "UseSmashPow", "", {-150.0f, -840.0f, 0.0f}, {220.0f, 150.0f},
+  panel.hammerBtn = &ButtonObject(world, object, "UseSmashPow", "", {-150.0f, -850.0f, 0.0f}, {230.0f, 130.0f},
                                   kBlue, "hammer");
   panel.hammerBtn->Bind(panel, "UseSmashPow");
-  panel.swapBtn = &ButtonObject(world, object, "UseSwapPow", "", {150.0f, -840.0f, 0.0f}, {220.0f, 150.0f}, kBlue,
+  panel.swapBtn = &ButtonObject(world, object, "UseSwapPow", "", {150.0f, -850.0f, 0.0f}, {230.0f, 130.0f}, kBlue,
                                 "swap");
   panel.swapBtn->Bind(panel, "UseSwapPow");
   return panel;
