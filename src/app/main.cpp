@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "app/automation_driver.hpp"
+#include "app/desktop_game.hpp"
 #include "backends/store/data_directory.hpp"
 #include "backends/store/sqlite_preference_store.hpp"
 #include "engine/log.hpp"
@@ -20,6 +22,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: tarnvelt [--headless] [--data-dir DIR] [--seed N]\n"
+    "  (no option)     play in a window\n"
     "  --headless      no window: read automation commands on standard input (docs/automation.md)\n"
     "  --data-dir DIR  keep saved games in DIR instead of $XDG_DATA_HOME/tarnvelt\n"
     "  --seed N        fix every random generator (tests and replays)\n";
@@ -57,11 +60,11 @@ int main(int argc, char** argv) {
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
   });
-  if (!options->headless) {
-    std::cerr << "tarnvelt: the desktop window is not built yet; running headless "
-                 "(commands on standard input, see docs/automation.md)\n";
-  }
   auto prefs = backends::OpenPreferenceStore(backends::DataDirectoryFromEnvironment(options->dataDir));
+  if (!options->headless) return tarnvelt::RunDesktopGame(*prefs, options->seed);
+  // Screenshots go through SDL's software renderer: never a window, never a sound device.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   tarnvelt::AutomationDriver driver(*prefs, options->seed);
   driver.Run(std::cin, std::cout);
   return 0;

@@ -1,0 +1,88 @@
+#include "backends/sdl/desktop_window.hpp"
+
+#include "backends/sdl/scene_renderer.hpp"
+#include "engine/log.hpp"
+
+namespace backends {
+
+namespace {
+
+// The accelerated renderer with vsync, else the software one.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  if (SDL_Renderer* accelerated =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    return accelerated;
+  }
+  engine::Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "): drawing in software");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, const FontFiles& fonts,
+                                                   std::string& error) {
+  SDL_Window* window = SDL_CreateWindow("Tarnvelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                        kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    error = std::string("no window could be opened: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 240);
+  SDL_Renderer* renderer = CreateRenderer(window);
+  if (!renderer) {
+    error = std::string("no renderer could be created: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> desktop(new DesktopWindow(window, renderer, logicalScreen));
+  desktop->scene_ = SceneRenderer::Create(renderer, fonts, error);
+  if (!desktop->scene_) return nullptr;
+  return desktop;
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine::Vec2 logicalScreen)
+    : window_(window), renderer_(renderer), logical_(logicalScreen) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+DesktopWindow::~DesktopWindow() {
+  scene_.reset();  // its textures belong to the renderer
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+Letterbox DesktopWindow::CurrentLetterbox() const {
+  int pointsW = 0;
+  int pointsH = 0;
+  int pixelsW = 0;
+  int pixelsH = 0;
+  SDL_GetWindowSize(window_, &pointsW, &pointsH);
+  if (SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH) != 0) {
+    pixelsW = pointsW;
+    pixelsH = pointsH;
+  }
+  return Letterbox(logical_, {static_cast<float>(pointsW), static_cast<float>(pointsH)},
+                   {static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
+}
+
+void DesktopWindow::Present(engine::World& world) {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+  list_.Build(world);
+  if (!invalidated_ && !drawEveryFrame && list_.Signature() == lastSignature_) return;
+  invalidated_ = false;
+  lastSignature_ = list_.Signature();
+  scene_->Draw(list_, CurrentLetterbox());
+  SDL_RenderPresent(renderer_);
+  if (++presented_ == 1 && onFirstPresent) onFirstPresent();
+}
+
+void DesktopWindow::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    engine::Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
+  }
+  invalidated_ = true;
+}
+
+}  // namespace backends

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/draw_list.hpp"
+#include "backends/sdl/font_files.hpp"
+#include "backends/sdl/letterbox.hpp"
+#include "engine/world.hpp"
+
+namespace backends {
+
+class SceneRenderer;
+
+// The game's window: portrait, resizable, high-density aware, the logical screen letterboxed
+// into it. As the world's presenter it draws a frame only when something visible changed
+// since the last one (or the window asks for it), so a still screen costs almost nothing.
+class DesktopWindow : public engine::Presenter {
+ public:
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+
+  // nullptr with `error` set when no window, renderer or font can be had.
+  static std::unique_ptr<DesktopWindow> Open(engine::Vec2 logicalScreen, const FontFiles& fonts, std::string& error);
+  ~DesktopWindow() override;
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  void Present(engine::World& world) override;
+  // The next frame is drawn even if nothing in the scene changed (exposed, resized).
+  void Invalidate() { invalidated_ = true; }
+  void ToggleFullscreen();
+  // Read again from the window; cheap.
+  Letterbox CurrentLetterbox() const;
+  // Presenting waits for the display's refresh, so the loop need not sleep after it.
+  bool Vsync() const { return vsync_; }
+  std::int64_t PresentedFrames() const { return presented_; }
+
+  // For measurements: draw every frame, still or not.
+  bool drawEveryFrame = false;
+  // Called once, right after the first frame is presented.
+  std::function<void()> onFirstPresent;
+
+ private:
+  DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine::Vec2 logicalScreen);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  engine::Vec2 logical_;
+  std::unique_ptr<SceneRenderer> scene_;
+  DrawList list_;
+  std::uint64_t lastSignature_ = 0;
+  bool invalidated_ = true;
+  bool vsync_ = false;
+  std::int64_t presented_ = 0;
+};
+
+}  // namespace backends

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WindowRun {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+// Runs the real binary in its windowed mode on SDL's dummy video and audio drivers.
+class DesktopTest : public ::testing::Test {
+ protected:
+  DesktopTest()
+      : dir_(fs::temp_directory_path() / ("tarnvelt-desktop-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~DesktopTest() override { fs::remove_all(dir_); }
+
+  WindowRun Start(const std::string& environment, const std::string& arguments = "") {
+    const char* binary = std::getenv("TARNVELT_BINARY");
+    if (!binary) ADD_FAILURE() << "TARNVELT_BINARY is not set (run the tests through ctest)";
+    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " '" +
+                                std::string(binary ? binary : "tarnvelt") + "' --seed 3 --data-dir '" +
+                                (dir_ / "data").string() + "' " + arguments + " 2>&1 < /dev/null";
+    WindowRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DesktopTest, WithoutItsFontTheGameSaysWhatIsMissingAndExits) {
+  WindowRun run = Start("TARNVELT_FONT_DIR=/nonexistent TARNVELT_FRAMES=5");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot start"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("font"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {
+  WindowRun run = Start("TARNVELT_FRAMES=90 TARNVELT_REPORT_FIRST_FRAME=1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("first-frame-us "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+  // The same data directory, opened headless, holds the board the window started.
+  std::ofstream(dir_ / "script.txt") << "prefs\n";
+  const char* binary = std::getenv("TARNVELT_BINARY");
+  const std::string command = std::string(binary ? binary : "tarnvelt") + " --headless --data-dir '" +
+                              (dir_ / "data").string() + "' < '" + (dir_ / "script.txt").string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string prefs;
+  char buffer[65536];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) prefs += buffer;
+  if (pipe) pclose(pipe);
+  EXPECT_NE(prefs.find("\"isStartFromZero\""), std::string::npos) << prefs;
+}
+
+}  // namespace
