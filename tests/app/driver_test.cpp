@@ -163,3 +163,20 @@ TEST_F(DriverTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsAfresh) {
 }
 
 }  // namespace
+
+TEST_F(DriverTest, ScreenshotWritesThePngOfTheCurrentFrame) {
+  const fs::path shot = dir_ / "shot.png";
+  DriverRun run = Drive("frames 30\nscreenshot " + shot.string() + "\nscreenshot " + (dir_ / "no/such/folder.png").string() +
+                        "\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[1], "{\"ok\":true,\"frame\":30,\"time\":0.5}") << run.log;
+  EXPECT_EQ(run.lines[2].rfind("{\"ok\":false,\"error\":\"could not write", 0), 0u) << run.lines[2];
+  std::ifstream file(shot, std::ios::binary);
+  std::string head(24, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  ASSERT_TRUE(file) << "no picture at " << shot;
+  EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // The header chunk: width and height, big-endian, the logical screen's.
+  EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x04\x38\0\0\x07\x80", 8));
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "backends/headless/headless_backend.hpp"
+#include "backends/sdl/draw_list.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/memory_preference_store.hpp"
+#include "engine/particle_effect.hpp"
+#include "engine/text.hpp"
+#include "engine/tween.hpp"
+#include "engine/world.hpp"
+
+namespace {
+
+// A canvas with a tile (an image and a label) and two effects, as the board draws them.
+struct Scene {
+  engine::MemoryPreferenceStore prefs;
+  backends::HeadlessBackend backend;
+  engine::World world{backend.MakeServices(&prefs)};
+  engine::GameObject* tile = nullptr;
+  engine::Image* face = nullptr;
+  engine::Text* label = nullptr;
+  engine::ParticleEffect* glow = nullptr;
+  engine::ParticleEffect* burst = nullptr;
+
+  Scene() {
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.size = {1080.0f, 1920.0f};
+    canvas.AddComponent<engine::Image>().color = engine::Color::FromRgb(0x1b1f3b);
+    tile = &world.CreateObject("Tile", &canvas);
+    tile->size = {160.0f, 160.0f};
+    face = &tile->AddComponent<engine::Image>();
+    face->cornerRadius = 28.0f;
+    engine::GameObject& text = world.CreateObject("Text", tile);
+    label = &text.AddComponent<engine::Text>("8");
+    glow = &Effect(*tile, engine::ParticleEffect::Kind::Glow, 0.0);
+    burst = &Effect(*tile, engine::ParticleEffect::Kind::Burst, 1.0);
+    Step();
+  }
+
+  engine::ParticleEffect& Effect(engine::GameObject& parent, engine::ParticleEffect::Kind kind, double playTime) {
+    engine::GameObject& object = world.CreateObject("Effect", &parent);
+    auto& effect = object.AddComponent<engine::ParticleEffect>();
+    effect.kind = kind;
+    effect.playTime = playTime;
+    return effect;
+  }
+
+  void Step() { world.Frame(engine::kTicksPerFrame60); }
+
+  std::uint64_t Signature() {
+    backends::DrawList list;
+    list.Build(world);
+    return list.Signature();
+  }
+};
+
+struct SignatureCase {
+  const char* name;
+  std::function<void(Scene&)> before;  // sets the scene up before the first look
+  std::function<void(Scene&)> change;  // then, before the frame between the two looks
+  bool changes;
+};
+
+class DrawListSignature : public ::testing::TestWithParam<SignatureCase> {};
+
+TEST_P(DrawListSignature, FollowsWhatShowsAndOnlyThat) {
+  const SignatureCase& c = GetParam();
+  Scene scene;
+  if (c.before) c.before(scene);
+  scene.Step();
+  const std::uint64_t first = scene.Signature();
+  if (c.change) c.change(scene);
+  scene.Step();
+  EXPECT_EQ(scene.Signature() != first, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawListSignature,
+    ::testing::Values(
+        SignatureCase{"StillScreen", nullptr, nullptr, false},
+        SignatureCase{"EndlessGlowIsStill", [](Scene& s) { s.glow->Play(); }, nullptr, false},
+        SignatureCase{"TimedBurstMoves", [](Scene& s) { s.burst->Play(); }, nullptr, true},
+        SignatureCase{"TextChanges", nullptr, [](Scene& s) { s.label->SetText("16"); }, true},
+        SignatureCase{"TweenSteps", nullptr,
+                      [](Scene& s) { s.world.Tweens().Move(*s.tile, {60.0f, 0.0f, 0.0f}, 1.0, engine::Ease::Linear); },
+                      true},
+        SignatureCase{"ColourChanges", nullptr, [](Scene& s) { s.face->color = engine::Color::FromRgb(0xf25f5c); },
+                      true},
+        SignatureCase{"TileHides", nullptr, [](Scene& s) { s.tile->SetActive(false); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

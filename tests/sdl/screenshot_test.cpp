@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/sdl/letterbox.hpp"
+#include "engine/big_integer.hpp"
+#include "backends/sdl/screenshot.hpp"
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "scene/block_colors.hpp"
+#include "scene/scene_kit.hpp"
+#include "support/game_harness.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnvelt::GridHolder;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Picture = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The PNG as 32-bit ARGB pixels.
+Picture Load(const fs::path& path) {
+  Picture loaded(IMG_Load(path.c_str()));
+  if (!loaded) return nullptr;
+  return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SDL_Color PixelAt(SDL_Surface* picture, engine::Vec2 at) {
+  const int x = static_cast<int>(at.x);
+  const int y = static_cast<int>(at.y);
+  const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+  const Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
+  return {static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
+          static_cast<Uint8>(argb >> 24)};
+}
+
+// Within one step of 8-bit rounding per channel.
+bool Matches(SDL_Color pixel, engine::Color expected) {
+  auto near = [](Uint8 got, float want) { return std::abs(static_cast<int>(got) - static_cast<int>(want * 255.0f + 0.5f)) <= 1; };
+  return near(pixel.r, expected.r) && near(pixel.g, expected.g) && near(pixel.b, expected.b);
+}
+
+std::string Describe(SDL_Color c) {
+  return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class Screenshot : public ::testing::TestWithParam<engine::Vec2> {
+ protected:
+  Screenshot() : path_(fs::temp_directory_path() / ("tarnvelt-shot-" + std::to_string(getpid()) + ".png")) {
+    game_.SetNormalPlay();
+    game_.Start();
+    game_.Step(60);  // the board has dropped in and settled
+  }
+  ~Screenshot() override { fs::remove(path_); }
+
+  // A point in logical pixels on the picture.
+  engine::Vec2 OnPicture(engine::Vec2 logical) const { return box_.ToOutput(logical); }
+
+  tarnvelt::test::GameHarness game_;
+  fs::path path_;
+  backends::Letterbox box_;
+};
+
+TEST_P(Screenshot, ShowsEveryTileInItsValuesColourAndTheScore) {
+  const engine::Vec2 logical = game_.World().ScreenSize();
+  const engine::Vec2 size = GetParam().x > 0.0f ? GetParam() : logical;
+  box_ = backends::Letterbox(logical, size, size);
+  std::string error;
+  ASSERT_TRUE(backends::RenderScreenshot(game_.World(), path_.string(), error, GetParam())) << error;
+  Picture picture = Load(path_);
+  ASSERT_TRUE(picture) << IMG_GetError();
+  ASSERT_EQ(picture->w, static_cast<int>(size.x));
+  ASSERT_EQ(picture->h, static_cast<int>(size.y));
+
+  const std::vector<engine::Color>& colors = tarnvelt::BlockColors();
+  for (int slot = 0; slot < GridHolder::kTileCount; ++slot) {
+    const std::optional<long> exponent = engine::PowerOfTwoExponent(game_.TileValue(slot));
+    ASSERT_TRUE(exponent) << slot;
+    // Low and left of the centre: inside the rounded face, below the number.
+    const engine::Vec2 centre = game_.TilePosition(slot);
+    const SDL_Color pixel = PixelAt(picture.get(), OnPicture({centre.x - 50.0f, centre.y + 50.0f}));
+    EXPECT_TRUE(Matches(pixel, colors.at(static_cast<std::size_t>(*exponent))))
+        << "slot " << slot << " (" << game_.TileLabel(slot) << ") shows " << Describe(pixel);
+  }
+
+  // The bars, if any, and the screen's corner show the background.
+  EXPECT_TRUE(Matches(PixelAt(picture.get(), {0.0f, 0.0f}), tarnvelt::scene::kBackground));
+  EXPECT_TRUE(Matches(PixelAt(picture.get(), OnPicture({2.0f, 2.0f})), tarnvelt::scene::kBackground));
+
+  // The score label draws its text in its colour somewhere in its box.
+  const engine::GameObject* score = game_.World().Find("Canvas/GamePlayPanel/ScoreText");
+  ASSERT_NE(score, nullptr);
+  const engine::Color ink = score->GetComponent<engine::Text>()->color;
+  const engine::Vec2 at = score->ScreenPosition();
+  int inked = 0;
+  for (float y = at.y - score->size.y / 2.0f; y < at.y + score->size.y / 2.0f; y += 1.0f) {
+    for (float x = at.x - score->size.x / 2.0f; x < at.x + score->size.x / 2.0f; x += 1.0f) {
+      inked += Matches(PixelAt(picture.get(), OnPicture({x, y})), ink);
+    }
+  }
+  EXPECT_GT(inked, 100 * box_.Scale() * box_.Scale()) << "the score '" << game_.Grid().scoreText->GetText() << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screenshot,
+                         ::testing::Values(engine::Vec2{},                 // the logical screen
+                                           engine::Vec2{720.0f, 1500.0f}),  // bars above and below
+                         [](const auto& info) { return info.index == 0 ? "Logical" : "Letterboxed"; });
+
+TEST(ScreenshotFailure, SaysWhyWhenTheFileCannotBeWritten) {
+  tarnvelt::test::GameHarness game;
+  game.Start();
+  game.Step();
+  std::string error;
+  EXPECT_FALSE(backends::RenderScreenshot(game.World(), "/nonexistent-folder/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
