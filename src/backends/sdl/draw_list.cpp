@@ -18,13 +18,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// FNV-1a over the values that show.
+// A hash of the values that show: FNV-1a over whole words, folded so that high bits reach
+// the low ones too; it runs for every item of every frame, so it takes a word at a time.
 class Signature {
  public:
   void Add(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ = (hash_ ^ ((value >> (8 * i)) & 0xffu)) * 1099511628211ull;
-    }
+    hash_ = (hash_ ^ value) * 1099511628211ull;
+    hash_ ^= hash_ >> 29;
   }
   void Add(float value) {
     if (value == 0.0f) value = 0.0f;  // -0 and 0 look the same
@@ -82,6 +82,35 @@ engine::Color Faded(engine::Color color, float alpha) {
 
 }  // namespace
 
+DrawList::Role DrawList::RoleOf(const engine::Component& component) {
+  const std::type_info* type = &typeid(component);
+  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
+  Role role = Role::None;
+  if (dynamic_cast<const engine::Image*>(&component)) {
+    role = Role::Image;
+  } else if (dynamic_cast<const engine::Text*>(&component)) {
+    role = Role::Text;
+  } else if (dynamic_cast<const engine::TextInput*>(&component)) {
+    role = Role::TextInput;
+  } else if (dynamic_cast<const engine::LineSegment*>(&component)) {
+    role = Role::Line;
+  } else if (dynamic_cast<const engine::ParticleEffect*>(&component)) {
+    role = Role::Effect;
+  } else if (dynamic_cast<const engine::Animator*>(&component)) {
+    role = Role::Animator;
+  }
+  roles_.emplace(type, role);
+  return role;
+}
+
+template <class T>
+const T* DrawList::First(const engine::GameObject& object, Role role) {
+  for (const auto& component : object.Components()) {
+    if (RoleOf(*component) == role) return static_cast<const T*>(component.get());
+  }
+  return nullptr;
+}
+
 void DrawList::Build(const engine::World& world) {
   items_.clear();
   signature_ = 1469598103934665603ull;
@@ -112,8 +141,8 @@ DrawList::Node DrawList::Place(const engine::GameObject& object, const Node* par
 
 // The visual of the object's current clip, at the clip's time, applied to it and everything
 // under it: a scale about its centre, an offset and a fade.
-void DrawList::ApplyPose(const engine::GameObject& object, Node& node) const {
-  const auto* animator = object.GetComponent<engine::Animator>();
+void DrawList::ApplyPose(const engine::GameObject& object, Node& node) {
+  const auto* animator = First<engine::Animator>(object, Role::Animator);
   const engine::Animator::Clip* clip = animator ? animator->CurrentClip() : nullptr;
   if (!clip) return;
   const float t = animator->NormalizedTime();
@@ -161,7 +190,7 @@ void DrawList::Visit(const engine::GameObject& object, const Node& node) {
 void DrawList::AddGlowsOfChildren(const engine::GameObject& object, const Node& node) {
   for (const auto& child : object.Children()) {
     if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
-    const auto* effect = child->GetComponent<engine::ParticleEffect>();
+    const auto* effect = First<engine::ParticleEffect>(*child, Role::Effect);
     if (!effect || !effect->Enabled() || !effect->Playing() || effect->kind != engine::ParticleEffect::Kind::Glow) {
       continue;
     }
@@ -183,7 +212,9 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node)
     if (!component->Enabled()) continue;
     DrawItem item;
     item.centre = centre;
-    if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+    const Role role = RoleOf(*component);
+    if (role == Role::Image) {
+      const auto* image = static_cast<const engine::Image*>(component.get());
       item.kind = image->sprite.empty() ? DrawItem::Kind::Shape : DrawItem::Kind::Icon;
       item.size = SizeOf(object, node);
       item.radius = image->cornerRadius * unit_ * node.k * std::fmin(node.worldScale.x, node.worldScale.y);
@@ -192,7 +223,8 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node)
       item.fillOrigin = image->fillOrigin;
       item.fillAmount = image->fillAmount;
       item.name = &image->sprite;
-    } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+    } else if (role == Role::Text) {
+      const auto* text = static_cast<const engine::Text*>(component.get());
       if (text->GetText().empty()) continue;
       item.kind = DrawItem::Kind::Text;
       item.size = SizeOf(object, node);
@@ -202,7 +234,8 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node)
       item.textScale = node.worldScale.y * node.k;
       item.bold = text->bold;
       item.alignment = text->alignment;
-    } else if (const auto* input = dynamic_cast<const engine::TextInput*>(component.get())) {
+    } else if (role == Role::TextInput) {
+      const auto* input = static_cast<const engine::TextInput*>(component.get());
       const bool empty = input->GetText().empty();
       item.kind = DrawItem::Kind::Text;
       item.size = SizeOf(object, node);
@@ -212,14 +245,16 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node)
       item.fontSize = input->fontSize * unit_;
       item.textScale = node.worldScale.y * node.k;
       item.alignment = engine::TextAlignment::Left;
-    } else if (const auto* line = dynamic_cast<const engine::LineSegment*>(component.get())) {
+    } else if (role == Role::Line) {
+      const auto* line = static_cast<const engine::LineSegment*>(component.get());
       item.kind = DrawItem::Kind::Line;
       item.start = Map(node, line->start);
       item.end = Map(node, line->end);
       item.color = Faded(line->startColor, node.alpha);
       item.endColor = Faded(line->endColor, node.alpha);
       item.width = line->width * unit_ * node.k;
-    } else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component.get())) {
+    } else if (role == Role::Effect) {
+      const auto* effect = static_cast<const engine::ParticleEffect*>(component.get());
       if (!effect->Playing() || effect->kind == engine::ParticleEffect::Kind::Glow) continue;
       item.kind = effect->kind == engine::ParticleEffect::Kind::Burst ? DrawItem::Kind::Burst : DrawItem::Kind::Trail;
       item.size = SizeOf(object, node);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/image.hpp"
@@ -9,6 +11,7 @@
 #include "engine/text.hpp"
 
 namespace engine {
+class Component;
 class GameObject;
 class World;
 }  // namespace engine
@@ -64,18 +67,28 @@ class DrawList {
     float alpha = 1.0f;
   };
 
+  // What a component is to the drawing.
+  enum class Role { Image, Text, TextInput, Line, Effect, Animator, None };
+
   Node Place(const engine::GameObject& object, const Node* parent) const;
-  void ApplyPose(const engine::GameObject& object, Node& node) const;
+  void ApplyPose(const engine::GameObject& object, Node& node);
   void Visit(const engine::GameObject& object, const Node& node);
   void AddGlowsOfChildren(const engine::GameObject& object, const Node& node);
   void AddComponents(const engine::GameObject& object, const Node& node);
   void Add(const DrawItem& item);
+  // Found by a cast once per component class: casts for every component of every frame
+  // would cost more than all the rest of a build.
+  Role RoleOf(const engine::Component& component);
+  // The object's first component of that role, as GetComponent would find it.
+  template <class T>
+  const T* First(const engine::GameObject& object, Role role);
 
   engine::Vec2 Map(const Node& node, engine::Vec2 raw) const {
     return {raw.x * node.k + node.offset.x, raw.y * node.k + node.offset.y};
   }
   engine::Vec2 SizeOf(const engine::GameObject& object, const Node& node) const;
 
+  std::unordered_map<const std::type_info*, Role> roles_;
   std::vector<DrawItem> items_;
   std::uint64_t signature_ = 0;
   engine::Vec2 screen_;
