@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/sdl/shape_outline.hpp"
+
 namespace backends {
 
 namespace {
@@ -103,6 +105,26 @@ void Mesh::Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint
   const int hub = Add(centre, paint.At(centre));
   for (SDL_FPoint p : chain) Add(p, paint.At(p));
   for (std::size_t k = 1; k < chain.size(); ++k) Triangle(hub, hub + static_cast<int>(k), hub + static_cast<int>(k) + 1);
+}
+
+void Mesh::Corner(SDL_FPoint centre, float radius, float from, SDL_Color color, float feather) {
+  if (radius <= 0.0f) return;
+  const int n = ArcSegments(radius, 0.5f * kPi);
+  const float inner = std::max(radius - 0.5f * feather, 0.0f);
+  const float outer = radius + 0.5f * feather;
+  const int hub = Add(centre, color);
+  for (int i = 0; i <= n; ++i) {
+    const float a = from + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(n);
+    const SDL_FPoint direction{std::cos(a), std::sin(a)};
+    Add({centre.x + inner * direction.x, centre.y + inner * direction.y}, color);
+    Add({centre.x + outer * direction.x, centre.y + outer * direction.y}, Transparent(color));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int in = hub + 1 + 2 * i;
+    Triangle(hub, in, in + 2);
+    Triangle(in, in + 1, in + 3);
+    Triangle(in, in + 3, in + 2);
+  }
 }
 
 void Mesh::Halo(SDL_FPoint centre, float radius, SDL_Color color) {

@@ -94,11 +94,15 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
   const SDL_FPoint c = Out(item.centre);
   const SDL_FPoint half{item.size.x * 0.5f * scale_, item.size.y * 0.5f * scale_};
   if (half.x < 0.25f || half.y < 0.25f) return;
+  if (item.fillMethod == Fill::None) {
+    FillRoundedRect(c, half, item.radius * scale_, ToSdl(item.color));
+    return;
+  }
   RoundedRectOutline(c, half, item.radius * scale_, outline_);
   const Paint paint = Paint::Plain(ToSdl(item.color));
   const bool fromStart = item.fillOrigin == engine::Image::FillOrigin::Start;
   switch (item.fillMethod) {
-    case Fill::None: break;
+    case Fill::None: break;  // drawn above
     case Fill::Horizontal:
       ClipOutline(outline_, true, fromStart ? c.x - half.x + 2.0f * half.x * amount : c.x + half.x - 2.0f * half.x * amount,
                   fromStart);
@@ -116,6 +120,37 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
       break;
   }
   mesh_.Convex(outline_, paint, kFeather);
+}
+
+// Rectangles for the straight part and triangles only for the corners: a software renderer
+// fills rectangles many times faster than triangles. On whole pixels, so that the pieces meet
+// without seams or overlaps even when the shape is translucent.
+void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color) {
+  const float x0 = std::round(centre.x - half.x);
+  const float x1 = std::round(centre.x + half.x);
+  const float y0 = std::round(centre.y - half.y);
+  const float y1 = std::round(centre.y + half.y);
+  if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
+  const float r = std::floor(std::clamp(radius, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0)));
+  SDL_FRect bands[3];
+  int count = 0;
+  auto band = [&](float x, float y, float w, float h) {
+    if (w > 0.0f && h > 0.0f) bands[count++] = {x, y, w, h};
+  };
+  band(x0, y0 + r, x1 - x0, y1 - y0 - 2.0f * r);
+  band(x0 + r, y0, x1 - x0 - 2.0f * r, r);
+  band(x0 + r, y1 - r, x1 - x0 - 2.0f * r, r);
+  mesh_.Flush(renderer_);  // what came before stays below
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  // Opaque, the rectangles are plain fills, with nothing to blend.
+  if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectsF(renderer_, bands, count);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (r <= 0.0f) return;
+  mesh_.Corner({x1 - r, y0 + r}, r, -0.5f * kPi, color, kFeather);
+  mesh_.Corner({x1 - r, y1 - r}, r, 0.0f, color, kFeather);
+  mesh_.Corner({x0 + r, y1 - r}, r, 0.5f * kPi, color, kFeather);
+  mesh_.Corner({x0 + r, y0 + r}, r, kPi, color, kFeather);
 }
 
 void SceneRenderer::DrawIcon(const DrawItem& item) {

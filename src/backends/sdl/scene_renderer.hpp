@@ -31,6 +31,7 @@ class SceneRenderer {
 
   void Clear(const DrawList& list, const Letterbox& box);
   void DrawShape(const DrawItem& item);
+  void FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color);
   void DrawIcon(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void DrawLine(const DrawItem& item);

@@ -10,17 +10,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTolerance = 0.25f;  // pixels between a curve and its chords
 
-// Segments for an arc of `angle` radians at `radius` so no chord strays past the tolerance.
-int Segments(float radius, float angle) {
-  if (radius <= kTolerance) return 1;
-  const float step = 2.0f * std::acos(1.0f - kTolerance / radius);
-  return std::clamp(static_cast<int>(std::ceil(angle / step)), 1, 64);
-}
-
 // Points at angles from `from` to `to` (both included), angle 0 pointing right, growing
 // clockwise on the screen.
 void Arc(SDL_FPoint centre, float radius, float from, float to, std::vector<SDL_FPoint>& out) {
-  const int n = Segments(radius, std::fabs(to - from));
+  const int n = ArcSegments(radius, std::fabs(to - from));
   for (int i = 0; i <= n; ++i) {
     const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
     out.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
@@ -47,6 +40,12 @@ float AngleFromTop(SDL_FPoint centre, SDL_FPoint p, bool clockwise) {
 }
 
 }  // namespace
+
+int ArcSegments(float radius, float angle) {
+  if (radius <= kTolerance) return 1;
+  const float step = 2.0f * std::acos(1.0f - kTolerance / radius);
+  return std::clamp(static_cast<int>(std::ceil(angle / step)), 1, 64);
+}
 
 void RoundedRectOutline(SDL_FPoint centre, SDL_FPoint half, float radius, std::vector<SDL_FPoint>& out) {
   out.clear();
