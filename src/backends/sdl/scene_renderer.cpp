@@ -204,7 +204,8 @@ void SceneRenderer::DrawLine(const DrawItem& item) {
   mesh_.Convex(outline_, shine, radius * 0.3f);
 }
 
-// Two rings of sparks flying out from the centre, slowing, shrinking and fading.
+// Two rings of sparks flying out from the centre, slowing, shrinking and fading; each spark
+// has its own reach and size, so the ring does not look stamped.
 void SceneRenderer::DrawBurst(const DrawItem& item) {
   const float t = Progress(item);
   const float out = 1.0f - (1.0f - t) * (1.0f - t);
@@ -213,11 +214,13 @@ void SceneRenderer::DrawBurst(const DrawItem& item) {
   const SDL_Color color = WithAlpha(ToSdl(item.color), std::pow(1.0f - t, 1.3f));
   constexpr int kSparks = 10;
   for (int i = 0; i < kSparks; ++i) {
+    const float reach = 0.8f + 0.1f * static_cast<float>((i * 7) % 5);
+    const float grain = 0.7f + 0.2f * static_cast<float>((i * 3) % 4);
     const float a = 2.0f * kPi * static_cast<float>(i) / kSparks + 0.3f;
-    const float far = size * (0.3f + 0.6f * out);
-    Dot({c.x + far * std::cos(a), c.y + far * std::sin(a)}, size * 0.075f * (1.0f - 0.6f * t), color);
+    const float far = size * (0.3f + 0.6f * out * reach);
+    Dot({c.x + far * std::cos(a), c.y + far * std::sin(a)}, size * 0.075f * grain * (1.0f - 0.6f * t), color);
     const float b = a + kPi / kSparks;
-    const float near = size * (0.2f + 0.42f * out);
+    const float near = size * (0.2f + 0.42f * out * (1.8f - reach));
     Dot({c.x + near * std::cos(b), c.y + near * std::sin(b)}, size * 0.045f * (1.0f - 0.5f * t), Lighter(color));
   }
 }
