@@ -16,7 +16,7 @@ constexpr unsigned kRgb[] = {
     0xf15bb5,  // 64
     0x00b8a9,  // 128
     0xff7b00,  // 256
-    0x3d5a80,  // 512
+    0x4f5bd5,  // 512
     0xd62246,  // 1K
     0x7cb518,  // 2K
     0x5e60ce,  // 4K
@@ -31,7 +31,7 @@ constexpr unsigned kRgb[] = {
     0x0f9d58,  // 2M
     0x7209b7,  // 4M
     0xe63946,  // 8M
-    0x1d3557,  // 16M
+    0x2a9d8f,  // 16M
     0xffb703,  // 33M
     0x43aa8b,  // 67M
     0x8338ec,  // 134M
