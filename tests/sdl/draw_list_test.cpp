@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backends/headless/headless_backend.hpp"
@@ -51,10 +53,10 @@ struct Scene {
 
   void Step() { world.Frame(engine::kTicksPerFrame60); }
 
-  std::uint64_t Signature() {
+  backends::DrawList Look() {
     backends::DrawList list;
     list.Build(world);
-    return list.Signature();
+    return list;
   }
 };
 
@@ -63,6 +65,7 @@ struct SignatureCase {
   std::function<void(Scene&)> before;  // sets the scene up before the first look
   std::function<void(Scene&)> change;  // then, before the frame between the two looks
   bool changes;
+  std::optional<backends::DrawItem::Kind> drawn = std::nullopt;  // an item the first look holds
 };
 
 class DrawListSignature : public ::testing::TestWithParam<SignatureCase> {};
@@ -72,18 +75,24 @@ TEST_P(DrawListSignature, FollowsWhatShowsAndOnlyThat) {
   Scene scene;
   if (c.before) c.before(scene);
   scene.Step();
-  const std::uint64_t first = scene.Signature();
+  const backends::DrawList first = scene.Look();
+  if (c.drawn) {
+    EXPECT_TRUE(std::any_of(first.Items().begin(), first.Items().end(),
+                            [&](const backends::DrawItem& item) { return item.kind == *c.drawn; }));
+  }
   if (c.change) c.change(scene);
   scene.Step();
-  EXPECT_EQ(scene.Signature() != first, c.changes);
+  EXPECT_EQ(scene.Look().Signature() != first.Signature(), c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawListSignature,
     ::testing::Values(
         SignatureCase{"StillScreen", nullptr, nullptr, false},
-        SignatureCase{"EndlessGlowIsStill", [](Scene& s) { s.glow->Play(); }, nullptr, false},
-        SignatureCase{"TimedBurstMoves", [](Scene& s) { s.burst->Play(); }, nullptr, true},
+        SignatureCase{"EndlessGlowIsStill", [](Scene& s) { s.glow->Play(); }, nullptr, false,
+                      backends::DrawItem::Kind::Glow},
+        SignatureCase{"TimedBurstMoves", [](Scene& s) { s.burst->Play(); }, nullptr, true,
+                      backends::DrawItem::Kind::Burst},
         SignatureCase{"TextChanges", nullptr, [](Scene& s) { s.label->SetText("16"); }, true},
         SignatureCase{"TweenSteps", nullptr,
                       [](Scene& s) { s.world.Tweens().Move(*s.tile, {60.0f, 0.0f, 0.0f}, 1.0, engine::Ease::Linear); },
