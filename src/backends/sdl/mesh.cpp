@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/shape_outline.hpp"
-
 namespace backends {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 Uint8 Mix(Uint8 a, Uint8 b, float t) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); }
 
@@ -105,50 +101,6 @@ void Mesh::Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint
   const int hub = Add(centre, paint.At(centre));
   for (SDL_FPoint p : chain) Add(p, paint.At(p));
   for (std::size_t k = 1; k < chain.size(); ++k) Triangle(hub, hub + static_cast<int>(k), hub + static_cast<int>(k) + 1);
-}
-
-void Mesh::Corner(SDL_FPoint centre, float radius, float from, SDL_Color color, float feather) {
-  if (radius <= 0.0f) return;
-  const int n = ArcSegments(radius, 0.5f * kPi);
-  const float inner = std::max(radius - 0.5f * feather, 0.0f);
-  const float outer = radius + 0.5f * feather;
-  const int hub = Add(centre, color);
-  for (int i = 0; i <= n; ++i) {
-    const float a = from + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(n);
-    const SDL_FPoint direction{std::cos(a), std::sin(a)};
-    Add({centre.x + inner * direction.x, centre.y + inner * direction.y}, color);
-    Add({centre.x + outer * direction.x, centre.y + outer * direction.y}, Transparent(color));
-  }
-  for (int i = 0; i < n; ++i) {
-    const int in = hub + 1 + 2 * i;
-    Triangle(hub, in, in + 2);
-    Triangle(in, in + 1, in + 3);
-    Triangle(in, in + 3, in + 2);
-  }
-}
-
-void Mesh::Halo(SDL_FPoint centre, float radius, SDL_Color color) {
-  if (radius <= 0.0f || color.a == 0) return;
-  constexpr int kSpokes = 48;
-  constexpr int kRings = 4;
-  const int hub = Add(centre, color);
-  for (int ring = 1; ring <= kRings; ++ring) {
-    const float f = static_cast<float>(ring) / kRings;
-    SDL_Color shade = color;
-    shade.a = static_cast<Uint8>(std::lround(color.a * (1.0f - f) * (1.0f - f)));
-    for (int spoke = 0; spoke < kSpokes; ++spoke) {
-      const float a = 2.0f * kPi * static_cast<float>(spoke) / kSpokes;
-      Add({centre.x + radius * f * std::cos(a), centre.y + radius * f * std::sin(a)}, shade);
-    }
-  }
-  auto at = [hub](int ring, int spoke) { return hub + 1 + (ring - 1) * kSpokes + spoke % kSpokes; };
-  for (int spoke = 0; spoke < kSpokes; ++spoke) Triangle(hub, at(1, spoke), at(1, spoke + 1));
-  for (int ring = 1; ring < kRings; ++ring) {
-    for (int spoke = 0; spoke < kSpokes; ++spoke) {
-      Triangle(at(ring, spoke), at(ring + 1, spoke), at(ring + 1, spoke + 1));
-      Triangle(at(ring, spoke), at(ring + 1, spoke + 1), at(ring, spoke + 1));
-    }
-  }
 }
 
 }  // namespace backends

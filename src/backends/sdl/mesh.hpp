@@ -36,12 +36,6 @@ class Mesh {
   void Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float feather);
   // A fan from `centre` over an open chain of outline points.
   void Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint& paint);
-  // A quarter disc around `centre` from angle `from` (0 pointing right, growing clockwise on
-  // the screen) over π/2, only its curved edge fading out over `feather` pixels: a rounded
-  // corner whose straight sides meet other shapes edge to edge.
-  void Corner(SDL_FPoint centre, float radius, float from, SDL_Color color, float feather);
-  // A disc whose colour fades smoothly from `color` at the centre to nothing at `radius`.
-  void Halo(SDL_FPoint centre, float radius, SDL_Color color);
 
  private:
   int Add(SDL_FPoint p, SDL_Color color);

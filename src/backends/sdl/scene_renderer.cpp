@@ -16,6 +16,11 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(va
 
 SDL_Color ToSdl(engine::Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+Uint32 Rgb(SDL_Color c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
+
+// Only the opacity of a colour, for pieces whose colour is in their texture.
+SDL_Color Opacity(SDL_Color c) { return {255, 255, 255, c.a}; }
+
 SDL_Color WithAlpha(SDL_Color color, float factor) {
   color.a = static_cast<Uint8>(std::lround(std::clamp(factor, 0.0f, 1.0f) * color.a));
   return color;
@@ -50,7 +55,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, con
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text)
-    : renderer_(renderer), text_(std::move(text)), icons_(renderer) {}
+    : renderer_(renderer), text_(std::move(text)), icons_(renderer), masks_(renderer) {}
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   scale_ = box.Scale();
@@ -77,6 +82,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_->EndFrame();
   icons_.EndFrame();
+  masks_.EndFrame();
 }
 
 void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {
@@ -122,9 +128,9 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
   mesh_.Convex(outline_, paint, kFeather);
 }
 
-// Rectangles for the straight part and triangles only for the corners: a software renderer
-// fills rectangles many times faster than triangles. On whole pixels, so that the pieces meet
-// without seams or overlaps even when the shape is translucent.
+// Rectangles for the straight part and masks for the corners: a software renderer fills
+// rectangles and copies textures many times faster than it draws triangles. On whole pixels,
+// so that the pieces meet without seams or overlaps even when the shape is translucent.
 void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color) {
   const float x0 = std::round(centre.x - half.x);
   const float x1 = std::round(centre.x + half.x);
@@ -147,10 +153,15 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   SDL_RenderFillRectsF(renderer_, bands, count);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (r <= 0.0f) return;
-  mesh_.Corner({x1 - r, y0 + r}, r, -0.5f * kPi, color, kFeather);
-  mesh_.Corner({x1 - r, y1 - r}, r, 0.0f, color, kFeather);
-  mesh_.Corner({x0 + r, y1 - r}, r, 0.5f * kPi, color, kFeather);
-  mesh_.Corner({x0 + r, y0 + r}, r, kPi, color, kFeather);
+  const int whole = static_cast<int>(r);
+  using Shape = MaskCache::Shape;
+  const std::pair<Shape, SDL_FPoint> corners[] = {{Shape::TopRight, {x1 - r, y0}},
+                                                  {Shape::BottomRight, {x1 - r, y1 - r}},
+                                                  {Shape::BottomLeft, {x0, y1 - r}},
+                                                  {Shape::TopLeft, {x0, y0}}};
+  for (const auto& [shape, at] : corners) {
+    if (SDL_Texture* mask = masks_.Get(shape, whole, Rgb(color))) Copy(mask, {at.x, at.y, r, r}, Opacity(color));
+  }
 }
 
 void SceneRenderer::DrawIcon(const DrawItem& item) {
@@ -240,14 +251,21 @@ void SceneRenderer::DrawTrail(const DrawItem& item) {
 }
 
 void SceneRenderer::DrawGlow(const DrawItem& item) {
-  const float radius = std::max(item.size.x, item.size.y) * scale_ * 0.75f;
-  mesh_.Halo(Out(item.centre), radius, WithAlpha(ToSdl(item.color), 0.7f));
+  const int radius = static_cast<int>(std::lround(std::max(item.size.x, item.size.y) * scale_ * 0.75f));
+  Stamp(MaskCache::Shape::Halo, radius, Out(item.centre), 2.0f * static_cast<float>(radius),
+        WithAlpha(ToSdl(item.color), 0.7f));
 }
 
 void SceneRenderer::Dot(SDL_FPoint centre, float radius, SDL_Color color) {
-  if (radius < 0.25f || color.a == 0) return;
-  CapsuleOutline(centre, centre, radius, outline_);
-  mesh_.Convex(outline_, Paint::Plain(color), kFeather);
+  const int whole = static_cast<int>(std::lround(radius));
+  Stamp(MaskCache::Shape::Disc, whole, centre, 2.0f * static_cast<float>(whole) + 2.0f, color);
+}
+
+void SceneRenderer::Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre, float size, SDL_Color tint) {
+  if (tint.a == 0) return;
+  if (SDL_Texture* mask = masks_.Get(shape, radius, Rgb(tint))) {
+    Copy(mask, {std::round(centre.x - 0.5f * size), std::round(centre.y - 0.5f * size), size, size}, Opacity(tint));
+  }
 }
 
 void SceneRenderer::Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint) {

@@ -10,6 +10,7 @@
 #include "backends/sdl/font_files.hpp"
 #include "backends/sdl/icon_cache.hpp"
 #include "backends/sdl/letterbox.hpp"
+#include "backends/sdl/mask_cache.hpp"
 #include "backends/sdl/mesh.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "engine/math.hpp"
@@ -40,6 +41,8 @@ class SceneRenderer {
   void DrawGlow(const DrawItem& item);
   void Dot(SDL_FPoint centre, float radius, SDL_Color color);
   void Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
+  // A mask centred on a point, `size` pixels square.
+  void Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre, float size, SDL_Color tint);
 
   // Logical pixels to output pixels.
   SDL_FPoint Out(engine::Vec2 p) const {
@@ -49,6 +52,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   std::unique_ptr<TextCache> text_;
   IconCache icons_;
+  MaskCache masks_;
   Mesh mesh_;
   std::vector<SDL_FPoint> outline_;
   std::vector<SDL_FPoint> slice_;

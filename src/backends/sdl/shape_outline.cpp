@@ -10,6 +10,13 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTolerance = 0.25f;  // pixels between a curve and its chords
 
+// Segments for an arc of `angle` radians at `radius` so no chord strays past the tolerance.
+int ArcSegments(float radius, float angle) {
+  if (radius <= kTolerance) return 1;
+  const float step = 2.0f * std::acos(1.0f - kTolerance / radius);
+  return std::clamp(static_cast<int>(std::ceil(angle / step)), 1, 64);
+}
+
 // Points at angles from `from` to `to` (both included), angle 0 pointing right, growing
 // clockwise on the screen.
 void Arc(SDL_FPoint centre, float radius, float from, float to, std::vector<SDL_FPoint>& out) {
@@ -40,12 +47,6 @@ float AngleFromTop(SDL_FPoint centre, SDL_FPoint p, bool clockwise) {
 }
 
 }  // namespace
-
-int ArcSegments(float radius, float angle) {
-  if (radius <= kTolerance) return 1;
-  const float step = 2.0f * std::acos(1.0f - kTolerance / radius);
-  return std::clamp(static_cast<int>(std::ceil(angle / step)), 1, 64);
-}
 
 void RoundedRectOutline(SDL_FPoint centre, SDL_FPoint half, float radius, std::vector<SDL_FPoint>& out) {
   out.clear();

@@ -10,9 +10,6 @@ namespace backends {
 // runs clockwise on the screen; `out` is cleared first. Curves are split finely enough to
 // stay within a quarter of a pixel of the true curve.
 
-// Segments for an arc of `angle` radians at `radius`, so no chord strays past the tolerance.
-int ArcSegments(float radius, float angle);
-
 // A rectangle with rounded corners, starting at the middle of its top edge.
 void RoundedRectOutline(SDL_FPoint centre, SDL_FPoint half, float radius, std::vector<SDL_FPoint>& out);
 // A thick segment with round caps; a circle when both ends meet.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <compare>
+#include <map>
+
+namespace backends {
+
+// Round pieces in one colour, drawn once per pixel radius and colour: the corners of rounded
+// rectangles, dots and soft halos. One textured copy costs a software renderer a fraction of
+// the triangles it replaces, and no more on a graphics card; with the colour in the texture
+// rather than tinted in, an opaque piece copies on the renderer's fastest path. Opacity is
+// left to the renderer's alpha modulation, so that fading pieces need no new masks. Masks
+// not used for a while are released.
+class MaskCache {
+ public:
+  // The four corners of a rectangle, clockwise from the top right, then the whole shapes.
+  enum class Shape { TopRight, BottomRight, BottomLeft, TopLeft, Disc, Halo };
+
+  explicit MaskCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~MaskCache();
+  MaskCache(const MaskCache&) = delete;
+  MaskCache& operator=(const MaskCache&) = delete;
+
+  // A corner: radius × radius pixels, its curved edge soft over one pixel. A disc: a square
+  // of 2 × radius + 2 pixels, its edge soft over one pixel. A halo: 2 × radius pixels, its
+  // opacity falling from the centre to nothing at the radius. nullptr for radius < 1.
+  // `rgb` is 0xRRGGBB.
+  SDL_Texture* Get(Shape shape, int radius, Uint32 rgb);
+  // Releases the masks the last `kKeepFrames` frames did not use.
+  void EndFrame();
+
+  static constexpr std::uint64_t kKeepFrames = 600;
+
+ private:
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+
+  struct Key {
+    Shape shape;
+    int radius;
+    Uint32 rgb;
+    auto operator<=>(const Key&) const = default;
+  };
+
+  SDL_Texture* Make(const Key& key) const;
+
+  SDL_Renderer* renderer_;
+  std::map<Key, Slot> masks_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace backends
