@@ -68,8 +68,18 @@ Letterbox DesktopWindow::CurrentLetterbox() const {
 
 void DesktopWindow::Present(engine::World& world) {
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+  // Once the screen has stood still for a while, it is looked at only every few frames: a
+  // change the game makes on its own then shows at most a frame or two late, and a still
+  // screen costs a fraction. Input and anything that moves are looked at every frame.
+  const bool watch = invalidated_ || drawEveryFrame || world.AnimationPending() || world.Input().Changed() ||
+                     stillFrames_ < kStillFramesBeforeIdle;
+  if (!watch && ++idleFrames_ % kIdleLookEvery != 0) return;
   list_.Build(world);
-  if (!invalidated_ && !drawEveryFrame && list_.Signature() == lastSignature_) return;
+  if (!invalidated_ && !drawEveryFrame && list_.Signature() == lastSignature_) {
+    ++stillFrames_;
+    return;
+  }
+  stillFrames_ = 0;
   invalidated_ = false;
   lastSignature_ = list_.Signature();
   scene_->Draw(list_, CurrentLetterbox());

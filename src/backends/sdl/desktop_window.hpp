@@ -23,6 +23,9 @@ class DesktopWindow : public engine::Presenter {
  public:
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
+  // A screen unchanged for this many frames is idle and looked at every kIdleLookEvery frames.
+  static constexpr int kStillFramesBeforeIdle = 30;
+  static constexpr int kIdleLookEvery = 3;
 
   // nullptr with `error` set when no window, renderer or font can be had.
   static std::unique_ptr<DesktopWindow> Open(engine::Vec2 logicalScreen, const FontFiles& fonts, std::string& error);
@@ -55,6 +58,8 @@ class DesktopWindow : public engine::Presenter {
   DrawList list_;
   std::uint64_t lastSignature_ = 0;
   bool invalidated_ = true;
+  int stillFrames_ = 0;
+  int idleFrames_ = 0;
   bool vsync_ = false;
   std::int64_t presented_ = 0;
 };

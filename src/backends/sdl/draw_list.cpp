@@ -84,7 +84,9 @@ engine::Color Faded(engine::Color color, float alpha) {
 
 DrawList::Role DrawList::RoleOf(const engine::Component& component) {
   const std::type_info* type = &typeid(component);
-  if (auto known = roles_.find(type); known != roles_.end()) return known->second;
+  for (const auto& [known, role] : roles_) {
+    if (known == type) return role;
+  }
   Role role = Role::None;
   if (dynamic_cast<const engine::Image*>(&component)) {
     role = Role::Image;
@@ -99,7 +101,7 @@ DrawList::Role DrawList::RoleOf(const engine::Component& component) {
   } else if (dynamic_cast<const engine::Animator*>(&component)) {
     role = Role::Animator;
   }
-  roles_.emplace(type, role);
+  roles_.emplace_back(type, role);
   return role;
 }
 
@@ -113,14 +115,17 @@ const T* DrawList::First(const engine::GameObject& object, Role role) {
 
 void DrawList::Build(const engine::World& world) {
   items_.clear();
-  signature_ = 1469598103934665603ull;
   screen_ = world.ScreenSize();
   unit_ = world.CanvasScale();
   for (const auto& root : world.Roots()) {
     if (!root->ActiveInHierarchy() || root->Destroyed()) continue;
     Node node = Place(*root, nullptr);
     ApplyPose(*root, node);
-    Visit(*root, node);
+    Visit(*root, node, nullptr);
+  }
+  signature_ = 1469598103934665603ull;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    signature_ = (signature_ ^ SignatureOf(items_[i])) * 1099511628211ull + i + 1;
   }
 }
 
@@ -176,33 +181,32 @@ engine::Vec2 DrawList::SizeOf(const engine::GameObject& object, const Node& node
   return {object.size.x * node.worldScale.x * unit_ * node.k, object.size.y * node.worldScale.y * unit_ * node.k};
 }
 
-void DrawList::Visit(const engine::GameObject& object, const Node& node) {
-  AddGlowsOfChildren(object, node);
+void DrawList::Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot) {
+  if (parentSlot) AddGlows(object, node, *parentSlot);
+  // Where the glows of the children go: behind this object's own items.
+  std::size_t slot = items_.size();
   AddComponents(object, node);
   for (const auto& child : object.Children()) {
     if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
     Node childNode = Place(*child, &node);
     ApplyPose(*child, childNode);
-    Visit(*child, childNode);
+    Visit(*child, childNode, &slot);
   }
 }
 
-void DrawList::AddGlowsOfChildren(const engine::GameObject& object, const Node& node) {
-  for (const auto& child : object.Children()) {
-    if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
-    const auto* effect = First<engine::ParticleEffect>(*child, Role::Effect);
-    if (!effect || !effect->Enabled() || !effect->Playing() || effect->kind != engine::ParticleEffect::Kind::Glow) {
-      continue;
-    }
-    Node childNode = Place(*child, &node);
-    ApplyPose(*child, childNode);
+void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot) {
+  for (const auto& component : object.Components()) {
+    if (RoleOf(*component) != Role::Effect || !component->Enabled()) continue;
+    const auto* effect = static_cast<const engine::ParticleEffect*>(component.get());
+    if (!effect->Playing() || effect->kind != engine::ParticleEffect::Kind::Glow) continue;
     DrawItem item;
     item.kind = DrawItem::Kind::Glow;
-    item.centre = Map(childNode, childNode.raw);
-    item.size = SizeOf(*child, childNode);
-    item.color = Faded(effect->startColor, childNode.alpha);
+    item.centre = Map(node, node.raw);
+    item.size = SizeOf(object, node);
+    item.color = Faded(effect->startColor, node.alpha);
     item.playTime = static_cast<float>(effect->playTime);
-    Add(item);
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(slot), item);
+    ++slot;
   }
 }
 
@@ -264,13 +268,9 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node)
     } else {
       continue;
     }
-    Add(item);
+    items_.push_back(item);
   }
 }
 
-void DrawList::Add(const DrawItem& item) {
-  items_.push_back(item);
-  signature_ = (signature_ ^ SignatureOf(item)) * 1099511628211ull + items_.size();
-}
 
 }  // namespace backends

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/image.hpp"
@@ -72,10 +73,11 @@ class DrawList {
 
   Node Place(const engine::GameObject& object, const Node* parent) const;
   void ApplyPose(const engine::GameObject& object, Node& node);
-  void Visit(const engine::GameObject& object, const Node& node);
-  void AddGlowsOfChildren(const engine::GameObject& object, const Node& node);
+  // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn).
+  void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot);
+  // A glow is drawn behind the parent of the object that carries it.
+  void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot);
   void AddComponents(const engine::GameObject& object, const Node& node);
-  void Add(const DrawItem& item);
   // Found by a cast once per component class: casts for every component of every frame
   // would cost more than all the rest of a build.
   Role RoleOf(const engine::Component& component);
@@ -88,7 +90,8 @@ class DrawList {
   }
   engine::Vec2 SizeOf(const engine::GameObject& object, const Node& node) const;
 
-  std::unordered_map<const std::type_info*, Role> roles_;
+  // A handful of classes: a short list searched by pointer beats hashing.
+  std::vector<std::pair<const std::type_info*, Role>> roles_;
   std::vector<DrawItem> items_;
   std::uint64_t signature_ = 0;
   engine::Vec2 screen_;
