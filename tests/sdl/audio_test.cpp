@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/mixer_library.hpp"
 #include "backends/sdl/sdl_audio_device.hpp"
 #include "backends/sdl/sound_recipes.hpp"
 #include "engine/log.hpp"
@@ -164,25 +165,28 @@ TEST_F(SdlAudioDeviceTest, PlaysOnItsOwnMixerChannels) {
     EXPECT_FALSE(device.Silent());
     device.WaitForClips();
     ASSERT_TRUE(device.ClipsReady());
-    EXPECT_EQ(Mix_AllocateChannels(-1), 2);
+    std::string error;
+    const backends::MixerLibrary* mixer = backends::MixerLibrary::Get(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    EXPECT_EQ(mixer->AllocateChannels(-1), 2);
     // The loop waited for its clip; the one-shot was stale by then.
-    EXPECT_EQ(Mix_Playing(music), 1);
-    EXPECT_EQ(Mix_Playing(effect), 0);
+    EXPECT_EQ(mixer->Playing(music), 1);
+    EXPECT_EQ(mixer->Playing(effect), 0);
 
     const int late = device.OpenChannel();
-    EXPECT_EQ(Mix_AllocateChannels(-1), 3);
+    EXPECT_EQ(mixer->AllocateChannels(-1), 3);
     device.Play(late, {"Level6"});
-    EXPECT_EQ(Mix_Playing(late), 1);
+    EXPECT_EQ(mixer->Playing(late), 1);
     device.Play(effect, {"1", 1.0f, 0.5f});
-    EXPECT_EQ(Mix_Playing(effect), 1);
-    EXPECT_EQ(Mix_Volume(effect, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(mixer->Playing(effect), 1);
+    EXPECT_EQ(mixer->Volume(effect, -1), MIX_MAX_VOLUME / 2);
 
     device.Stop(music);
-    EXPECT_EQ(Mix_Playing(music), 0);
-    EXPECT_EQ(Mix_Playing(late), 1);
+    EXPECT_EQ(mixer->Playing(music), 0);
+    EXPECT_EQ(mixer->Playing(late), 1);
     device.Play(music, {"NoSuchSound"});
     device.Play(7, {"1"});
-    EXPECT_EQ(Mix_Playing(music), 0);
+    EXPECT_EQ(mixer->Playing(music), 0);
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_EQ(warnings_, 0);

@@ -1,12 +1,12 @@
 #include "backends/sdl/sdl_audio_device.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "backends/sdl/mixer_library.hpp"
 #include "backends/sdl/sound_recipes.hpp"
 #include "engine/log.hpp"
 
@@ -30,14 +30,28 @@ std::vector<std::int16_t> ToDeviceFormat(const std::vector<float>& mono, int cha
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// The default output can be opened: probed before the mixer is loaded, so a machine without
+// sound never loads it.
+bool DeviceAvailable() {
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = kChunkFrames;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) return false;
+  SDL_CloseAudioDevice(device);
+  return true;
+}
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
   if (synthesis_.valid()) synthesis_.wait();
   if (state_ != State::Open) return;
-  Mix_HaltChannel(-1);
-  for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
-  Mix_CloseAudio();
+  mixer_->HaltChannel(-1);
+  for (auto& [name, clip] : clips_) mixer_->FreeChunk(clip.chunk);
+  mixer_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -45,8 +59,9 @@ bool SdlAudioDevice::Open() {
   if (state_ != State::Closed) return state_ == State::Open;
   // Our own hold on the audio subsystem, released in the destructor whoever else holds it.
   const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!started || Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    engine::Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game runs silent");
+  const std::string problem = started ? OpenMixer() : SDL_GetError();
+  if (!problem.empty()) {
+    engine::Log::Warning("No sound device (" + problem + "): the game runs silent");
     if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state_ = State::Silent;
     waiting_.clear();
@@ -56,8 +71,8 @@ bool SdlAudioDevice::Open() {
   int rate = kSampleRate;
   Uint16 format = AUDIO_S16SYS;
   int channels = 2;
-  Mix_QuerySpec(&rate, &format, &channels);
-  allocated_ = Mix_AllocateChannels(std::max(channelCount_, 1));
+  mixer_->QuerySpec(&rate, &format, &channels);
+  allocated_ = mixer_->AllocateChannels(std::max(channelCount_, 1));
   synthesis_ = std::async(std::launch::async, [rate, channels] {
     Bank bank;
     for (const std::string& name : SynthesizedClipNames()) {
@@ -66,6 +81,15 @@ bool SdlAudioDevice::Open() {
     return bank;
   });
   return true;
+}
+
+std::string SdlAudioDevice::OpenMixer() {
+  if (!DeviceAvailable()) return SDL_GetError();
+  std::string error;
+  mixer_ = MixerLibrary::Get(error);
+  if (!mixer_) return error;
+  if (mixer_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return SDL_GetError();
+  return "";
 }
 
 void SdlAudioDevice::WaitForClips() {
@@ -89,14 +113,14 @@ void SdlAudioDevice::InstallClips(Bank bank) {
   for (auto& [name, samples] : bank) {
     Clip& clip = clips_[name];
     clip.samples = std::move(samples);
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+    clip.chunk = mixer_->QuickLoadRaw(reinterpret_cast<Uint8*>(clip.samples.data()),
                                    static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
   }
 }
 
 int SdlAudioDevice::OpenChannel() {
   const int channel = channelCount_++;
-  if (state_ == State::Open && channelCount_ > allocated_) allocated_ = Mix_AllocateChannels(channelCount_);
+  if (state_ == State::Open && channelCount_ > allocated_) allocated_ = mixer_->AllocateChannels(channelCount_);
   return channel;
 }
 
@@ -112,13 +136,13 @@ void SdlAudioDevice::Play(int channel, const Playback& playback) {
 void SdlAudioDevice::Start(int channel, const Playback& playback) {
   auto it = clips_.find(playback.clip);
   if (it == clips_.end() || !it->second.chunk || channel >= allocated_) return;
-  Mix_Volume(channel, MixerVolume(playback.volume));
-  Mix_PlayChannel(channel, it->second.chunk, playback.loop ? -1 : 0);
+  mixer_->Volume(channel, MixerVolume(playback.volume));
+  mixer_->PlayChannelTimed(channel, it->second.chunk, playback.loop ? -1 : 0, -1);
 }
 
 void SdlAudioDevice::Stop(int channel) {
   waiting_.erase(channel);
-  if (state_ == State::Open && channel >= 0 && channel < allocated_) Mix_HaltChannel(channel);
+  if (state_ == State::Open && channel >= 0 && channel < allocated_) mixer_->HaltChannel(channel);
 }
 
 }  // namespace backends

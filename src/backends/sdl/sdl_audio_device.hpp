@@ -11,6 +11,10 @@
 struct Mix_Chunk;
 
 namespace backends {
+struct MixerLibrary;
+}
+
+namespace backends {
 
 // Sound through SDL2_mixer: one mixer channel per engine channel, every clip synthesised by
 // our own code on a worker thread once the device is open. Without a sound device the game
@@ -47,10 +51,13 @@ class SdlAudioDevice : public engine::AudioDevice {
     Mix_Chunk* chunk = nullptr;
   };
 
+  // Why no sound can be had, or empty when the mixer is open.
+  std::string OpenMixer();
   void InstallClips(Bank bank);
   void Start(int channel, const Playback& playback);
 
   State state_ = State::Closed;
+  const MixerLibrary* mixer_ = nullptr;
   int channelCount_ = 0;
   int allocated_ = 0;
   std::future<Bank> synthesis_;
