@@ -1,5 +1,7 @@
 #include "backends/sdl/desktop_window.hpp"
 
+#include "backends/sdl/icon_cache.hpp"
+#include "backends/sdl/icon_files.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "engine/log.hpp"
 
@@ -17,6 +19,14 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The crown on the title bar and in the task switcher.
+void SetWindowIcon(SDL_Window* window) {
+  if (SDL_Surface* icon = RasterizeSvg(IconSvg("crown"), 64)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, const FontFiles& fonts,
@@ -28,6 +38,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, c
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 180, 240);
+  SetWindowIcon(window);
   SDL_Renderer* renderer = CreateRenderer(window);
   if (!renderer) {
     error = std::string("no renderer could be created: ") + SDL_GetError();

@@ -20,15 +20,15 @@ int RasterWidth(float width) {
   return (wanted + step - 1) / step * step;
 }
 
-SDL_Surface* LoadSvg(std::string_view svg, int width) {
+}  // namespace
+
+SDL_Surface* RasterizeSvg(std::string_view svg, int width) {
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!source) return nullptr;
   SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, 0) : IMG_LoadSVG_RW(source);
   SDL_RWclose(source);
   return surface;
 }
-
-}  // namespace
 
 IconCache::~IconCache() {
   for (auto& [name, icon] : icons_) {
@@ -41,7 +41,7 @@ IconCache::Icon& IconCache::Find(std::string_view name) {
   if (it != icons_.end()) return it->second;
   Icon icon;
   icon.svg = IconSvg(name);
-  if (SDL_Surface* natural = icon.svg.empty() ? nullptr : LoadSvg(icon.svg, 0)) {
+  if (SDL_Surface* natural = icon.svg.empty() ? nullptr : RasterizeSvg(icon.svg, 0)) {
     if (natural->h > 0) icon.aspect = static_cast<float>(natural->w) / static_cast<float>(natural->h);
     SDL_FreeSurface(natural);
   }
@@ -68,7 +68,7 @@ IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box) {
 }
 
 SDL_Texture* IconCache::Rasterize(std::string_view svg, int width) const {
-  SDL_Surface* surface = LoadSvg(svg, width);
+  SDL_Surface* surface = RasterizeSvg(svg, width);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);

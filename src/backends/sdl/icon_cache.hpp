@@ -13,6 +13,9 @@
 
 namespace backends {
 
+// An SVG drawn `width` pixels wide (0: its own size), or nullptr; the caller frees it.
+SDL_Surface* RasterizeSvg(std::string_view svg, int width);
+
 // The game's SVG icons rasterised at the pixel sizes they are drawn at, white-on-clear as
 // drawn, cached per (name, width); the renderer tints them. Sizes are rounded up to a few
 // steps so that an icon that pops in does not rasterise anew every frame. Rasters not used
