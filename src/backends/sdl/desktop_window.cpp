@@ -38,7 +38,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, c
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 180, 240);
-  SetWindowIcon(window);
   SDL_Renderer* renderer = CreateRenderer(window);
   if (!renderer) {
     error = std::string("no renderer could be created: ") + SDL_GetError();
@@ -95,7 +94,10 @@ void DesktopWindow::Present(engine::World& world) {
   lastSignature_ = list_.Signature();
   scene_->Draw(list_, CurrentLetterbox());
   SDL_RenderPresent(renderer_);
-  if (++presented_ == 1 && onFirstPresent) onFirstPresent();
+  if (++presented_ == 1) {
+    if (onFirstPresent) onFirstPresent();
+    SetWindowIcon(window_);  // not needed for the first frame, so not before it
+  }
 }
 
 void DesktopWindow::ToggleFullscreen() {
