@@ -75,7 +75,7 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
 GameObject& BuildLineTemplate(World& world, GameObject& parent) {
   GameObject& object = Child(world, parent, "Line");
   object.SetActive(false);
-  object.AddComponent<engine::LineSegment>().width = 26.0f;
+  object.AddComponent<engine::LineSegment>().width = 18.0f;
   return object;
 }
 

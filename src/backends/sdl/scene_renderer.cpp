@@ -204,7 +204,7 @@ void SceneRenderer::DrawLine(const DrawItem& item) {
   const Paint core{ToSdl(item.color), ToSdl(item.endColor), a, b};
   // A light halo around the coloured core makes the chain glow, and keeps it visible over
   // tiles of its own colour.
-  const float glow = radius * 1.2f;
+  const float glow = radius;
   const Paint halo{WithAlpha(Lighter(core.from), 0.75f), WithAlpha(Lighter(core.to), 0.75f), a, b};
   CapsuleOutline(a, b, radius + glow * 0.5f, outline_);
   mesh_.Convex(outline_, halo, glow);
