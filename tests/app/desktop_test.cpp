@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,7 @@ class DesktopTest : public ::testing::Test {
   WindowRun Start(const std::string& environment, const std::string& arguments = "") {
     const char* binary = std::getenv("TARNVELT_BINARY");
     if (!binary) ADD_FAILURE() << "TARNVELT_BINARY is not set (run the tests through ctest)";
+    // Later assignments in `environment` win over these.
     const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " '" +
                                 std::string(binary ? binary : "tarnvelt") + "' --seed 3 --data-dir '" +
                                 (dir_ / "data").string() + "' " + arguments + " 2>&1 < /dev/null";
@@ -70,6 +73,22 @@ TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) prefs += buffer;
   if (pipe) pclose(pipe);
   EXPECT_NE(prefs.find("\"isStartFromZero\""), std::string::npos) << prefs;
+}
+
+// SDL's disk audio driver writes what the device would play into a file: 16-bit samples.
+TEST_F(DesktopTest, TheWindowedGameIsHeard) {
+  const fs::path sound = dir_ / "sound.raw";
+  WindowRun run = Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "' TARNVELT_FRAMES=120");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream file(sound, std::ios::binary);
+  ASSERT_TRUE(file) << run.output;
+  int loudest = 0;
+  for (std::int16_t sample = 0; file.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+  }
+  // The music loop has started: well above silence, well below clipping.
+  EXPECT_GT(loudest, 1000);
+  EXPECT_LT(loudest, 32767);
 }
 
 }  // namespace
