@@ -74,14 +74,20 @@ void RunLoop(engine::World& world, backends::DesktopWindow& window, DesktopDevic
   backends::FramePacer pacer;
   const long frameLimit = FrameLimit();
   bool running = true;
+  input.SetLetterbox(window.CurrentLetterbox());
   for (long frame = 0; running && (frameLimit <= 0 || frame < frameLimit); ++frame) {
-    input.SetLetterbox(window.CurrentLetterbox());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (input.Handle(event)) {
         case backends::InputTranslator::Action::Quit: running = false; break;
-        case backends::InputTranslator::Action::ToggleFullscreen: window.ToggleFullscreen(); break;
-        case backends::InputTranslator::Action::Redraw: window.Invalidate(); break;
+        case backends::InputTranslator::Action::ToggleFullscreen:
+          window.ToggleFullscreen();
+          [[fallthrough]];
+        case backends::InputTranslator::Action::Redraw:
+          // Later events of this batch already land in the new fit.
+          window.Invalidate();
+          input.SetLetterbox(window.CurrentLetterbox());
+          break;
         case backends::InputTranslator::Action::None: break;
       }
     }

@@ -54,6 +54,7 @@ DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine:
     : window_(window), renderer_(renderer), logical_(logicalScreen) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  letterbox_ = MeasureLetterbox();
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -62,7 +63,7 @@ DesktopWindow::~DesktopWindow() {
   SDL_DestroyWindow(window_);
 }
 
-Letterbox DesktopWindow::CurrentLetterbox() const {
+Letterbox DesktopWindow::MeasureLetterbox() const {
   int pointsW = 0;
   int pointsH = 0;
   int pixelsW = 0;
@@ -74,6 +75,11 @@ Letterbox DesktopWindow::CurrentLetterbox() const {
   }
   return Letterbox(logical_, {static_cast<float>(pointsW), static_cast<float>(pointsH)},
                    {static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
+}
+
+void DesktopWindow::Invalidate() {
+  invalidated_ = true;
+  letterbox_ = MeasureLetterbox();
 }
 
 void DesktopWindow::Present(engine::World& world) {
@@ -92,7 +98,7 @@ void DesktopWindow::Present(engine::World& world) {
   stillFrames_ = 0;
   invalidated_ = false;
   lastSignature_ = list_.Signature();
-  scene_->Draw(list_, CurrentLetterbox());
+  scene_->Draw(list_, letterbox_);
   SDL_RenderPresent(renderer_);
   if (++presented_ == 1) {
     if (onFirstPresent) onFirstPresent();
@@ -105,7 +111,6 @@ void DesktopWindow::ToggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     engine::Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
   }
-  invalidated_ = true;
 }
 
 }  // namespace backends

@@ -34,11 +34,12 @@ class DesktopWindow : public engine::Presenter {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   void Present(engine::World& world) override;
-  // The next frame is drawn even if nothing in the scene changed (exposed, resized).
-  void Invalidate() { invalidated_ = true; }
+  // The window was exposed or resized: the fit is measured again and the next frame is drawn
+  // even if nothing in the scene changed.
+  void Invalidate();
   void ToggleFullscreen();
-  // Read again from the window; cheap.
-  Letterbox CurrentLetterbox() const;
+  // How the logical screen sits in the window, as last measured.
+  const Letterbox& CurrentLetterbox() const { return letterbox_; }
   // Presenting waits for the display's refresh, so the loop need not sleep after it.
   bool Vsync() const { return vsync_; }
   std::int64_t PresentedFrames() const { return presented_; }
@@ -50,10 +51,12 @@ class DesktopWindow : public engine::Presenter {
 
  private:
   DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine::Vec2 logicalScreen);
+  Letterbox MeasureLetterbox() const;
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   engine::Vec2 logical_;
+  Letterbox letterbox_;
   std::unique_ptr<SceneRenderer> scene_;
   DrawList list_;
   std::uint64_t lastSignature_ = 0;

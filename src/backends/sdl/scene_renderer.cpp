@@ -202,12 +202,11 @@ void SceneRenderer::DrawLine(const DrawItem& item) {
   const float radius = item.width * 0.5f * scale_;
   if (radius < 0.25f) return;
   const Paint core{ToSdl(item.color), ToSdl(item.endColor), a, b};
-  // A light halo around the coloured core makes the chain glow, and keeps it visible over
-  // tiles of its own colour.
-  const float glow = radius;
+  // A light halo, feathered over one core radius, makes the chain glow and keeps it visible
+  // over tiles of its own colour.
   const Paint halo{WithAlpha(Lighter(core.from), 0.75f), WithAlpha(Lighter(core.to), 0.75f), a, b};
-  CapsuleOutline(a, b, radius + glow * 0.5f, outline_);
-  mesh_.Convex(outline_, halo, glow);
+  CapsuleOutline(a, b, radius * 1.5f, outline_);
+  mesh_.Convex(outline_, halo, radius);
   CapsuleOutline(a, b, radius, outline_);
   mesh_.Convex(outline_, core, kFeather);
   const Paint shine = Paint::Plain(WithAlpha({255, 255, 255, std::min(core.from.a, core.to.a)}, 0.45f));
