@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core
+  libcli11-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -31,9 +31,7 @@ namespace {
 
 constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of game time
 
-std::string Error(std::string_view message) {
-  return JsonObject().Bool("ok", false).Text("error", message).Str();
-}
+std::string Error(std::string_view message) { return JsonLine({{"ok", false}, {"error", message}}); }
 
 std::vector<std::string_view> Split(std::string_view line) {
   std::vector<std::string_view> words;
@@ -83,7 +81,7 @@ void ForEachObject(engine::World& world, const std::function<void(engine::GameOb
 }
 
 std::string PositionJson(engine::Vec2 position) {
-  return JsonObject().Bool("ok", true).Number("x", static_cast<double>(position.x)).Number("y", static_cast<double>(position.y)).Str();
+  return JsonLine({{"ok", true}, {"x", JsonNumber(position.x)}, {"y", JsonNumber(position.y)}});
 }
 
 // The line after its first `words` words and the one space that follows them.
@@ -170,13 +168,13 @@ std::string AutomationDriver::Execute(std::string_view line, bool& quit) {
 void AutomationDriver::EnsureStarted() { session_.Start(); }
 
 std::string AutomationDriver::Ok() const {
-  JsonObject answer;
-  answer.Bool("ok", true);
+  Json answer = {{"ok", true}};
   if (session_.Started()) {
     engine::World& world = const_cast<GameSession&>(session_).World();
-    answer.Number("frame", static_cast<long long>(world.FrameCount())).Number("time", world.Time());
+    answer["frame"] = world.FrameCount();
+    answer["time"] = JsonNumber(world.Time());
   }
-  return answer.Str();
+  return JsonLine(answer);
 }
 
 std::string AutomationDriver::Frames(const Args& args) {
@@ -276,69 +274,65 @@ std::string AutomationDriver::Type(std::string_view path, std::string_view text)
 }
 
 std::string AutomationDriver::Tree() {
-  std::vector<std::string> nodes;
+  Json nodes = Json::array();
   ForEachObject(session_.World(), [&](engine::GameObject& object) {
-    nodes.push_back(JsonObject().Text("path", object.Path()).Bool("visible", object.ActiveInHierarchy()).Str());
+    nodes.push_back({{"path", object.Path()}, {"visible", object.ActiveInHierarchy()}});
   });
-  return JsonObject().Bool("ok", true).Raw("objects", JsonArray(nodes)).Str();
+  return JsonLine({{"ok", true}, {"objects", nodes}});
 }
 
 std::string AutomationDriver::State() {
   GridHolder* grid = session_.Grid();
   if (!grid) return Error("the board is not built yet");
-  std::vector<std::string> values, labels, chain, crowned;
+  Json values = Json::array(), labels = Json::array(), chain = Json::array(), crowned = Json::array();
   for (int x = 0; x < GridHolder::kTileCount; ++x) {
     Tile* tile = grid->tiles[x];
     if (!tile) continue;
     values.push_back(engine::ToDecimal(tile->num));
     auto* label = tile->Object().GetComponentInChildren<engine::Text>();
     labels.push_back(label ? label->GetText() : "");
-    if (tile->kingSPrite && tile->kingSPrite->Enabled()) crowned.push_back(std::to_string(x));
+    if (tile->kingSPrite && tile->kingSPrite->Enabled()) crowned.push_back(x);
   }
-  for (int i = 0; i < grid->selectedTiles; ++i) chain.push_back(std::to_string(grid->selectedTempval[i]));
+  for (int i = 0; i < grid->selectedTiles; ++i) chain.push_back(grid->selectedTempval[i]);
 
-  std::vector<std::string> panels;
-  JsonObject texts;
+  Json panels = Json::array();
+  Json texts = Json::object();
   ForEachObject(session_.World(), [&](engine::GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    if (EndsWith(object.Name(), "Panel")) panels.push_back(JsonQuote(object.Path()));
-    if (auto* text = object.GetComponent<engine::Text>(); text && text->Enabled()) texts.Text(object.Path(), text->GetText());
+    if (EndsWith(object.Name(), "Panel")) panels.push_back(object.Path());
+    if (auto* text = object.GetComponent<engine::Text>(); text && text->Enabled()) texts[object.Path()] = text->GetText();
   });
-  JsonObject flags;
-  for (const AppConstant::Flag& flag : AppConstant::Flags()) flags.Bool(flag.name, *flag.value);
-  JsonObject modes;
-  modes.Bool("usingHamer", grid->usingHamer).Bool("usingSwap1st", grid->usingSwap1st).Bool("usingSwap2nd", grid->usingSwap2nd);
+  Json flags = Json::object();
+  for (const AppConstant::Flag& flag : AppConstant::Flags()) flags[flag.name] = *flag.value;
+  Json modes = {{"usingHamer", grid->usingHamer}, {"usingSwap1st", grid->usingSwap1st}, {"usingSwap2nd", grid->usingSwap2nd}};
 
-  return JsonObject()
-      .Bool("ok", true)
-      .Number("frame", static_cast<long long>(session_.World().FrameCount()))
-      .Raw("values", JsonTextArray(values))
-      .Raw("labels", JsonTextArray(labels))
-      .Text("score", grid->scoreText ? grid->scoreText->GetText() : "")
-      .Text("totalSumCount", engine::ToDecimal(grid->totalSumCount))
-      .Raw("panels", JsonArray(panels))
-      .Raw("flags", flags.Str())
-      .Raw("modes", modes.Str())
-      .Text("highestValue", engine::ToDecimal(grid->highestValue))
-      .Raw("chain", JsonArray(chain))
-      .Raw("crowned", JsonArray(crowned))
-      .Raw("texts", texts.Str())
-      .Str();
+  return JsonLine({
+      {"ok", true},
+      {"frame", session_.World().FrameCount()},
+      {"values", values},
+      {"labels", labels},
+      {"score", grid->scoreText ? grid->scoreText->GetText() : ""},
+      {"totalSumCount", engine::ToDecimal(grid->totalSumCount)},
+      {"panels", panels},
+      {"flags", flags},
+      {"modes", modes},
+      {"highestValue", engine::ToDecimal(grid->highestValue)},
+      {"chain", chain},
+      {"crowned", crowned},
+      {"texts", texts},
+  });
 }
 
 std::string AutomationDriver::Prefs() {
-  std::vector<std::string> entries;
+  Json entries = Json::array();
   for (const auto& entry : prefs_.Entries()) {
-    JsonObject item;
-    item.Text("key", entry.key);
     if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
-      item.Text("type", "int").Number("value", static_cast<long long>(*number));
+      entries.push_back({{"key", entry.key}, {"type", "int"}, {"value", *number}});
     } else {
-      item.Text("type", "text").Text("value", std::get<std::string>(entry.value));
+      entries.push_back({{"key", entry.key}, {"type", "text"}, {"value", std::get<std::string>(entry.value)}});
     }
-    entries.push_back(item.Str());
   }
-  return JsonObject().Bool("ok", true).Raw("prefs", JsonArray(entries)).Str();
+  return JsonLine({{"ok", true}, {"prefs", entries}});
 }
 
 std::string AutomationDriver::Pref(const Args& args, std::string_view text) {
@@ -360,26 +354,24 @@ std::string AutomationDriver::PrefClear() {
 
 std::string AutomationDriver::Events() {
   backends::HeadlessBackend& backend = session_.Backend();
-  std::vector<std::string> sounds, haptics, logs;
+  Json sounds = Json::array(), haptics = Json::array(), logs = Json::array();
   for (const auto& event : backend.audio.TakeEvents()) {
-    if (event.kind == backends::RecordingAudioDevice::Event::Kind::Play) sounds.push_back(JsonQuote(event.clip));
+    if (event.kind == backends::RecordingAudioDevice::Event::Kind::Play) sounds.push_back(event.clip);
   }
-  for (engine::HapticKind kind : backend.haptics.TakeKinds()) haptics.push_back(JsonQuote(engine::HapticKindName(kind)));
+  for (engine::HapticKind kind : backend.haptics.TakeKinds()) haptics.push_back(engine::HapticKindName(kind));
   {
     std::lock_guard lock(logMutex_);
-    for (const auto& line : logLines_) {
-      logs.push_back(JsonObject().Text("level", line.level).Text("message", line.message).Str());
-    }
+    for (const auto& line : logLines_) logs.push_back({{"level", line.level}, {"message", line.message}});
     logLines_.clear();
   }
-  return JsonObject()
-      .Bool("ok", true)
-      .Raw("sounds", JsonArray(sounds))
-      .Raw("haptics", JsonArray(haptics))
-      .Raw("log", JsonArray(logs))
-      .Raw("addresses", JsonTextArray(backend.platform.TakeAddresses()))
-      .Raw("analytics", "[]")
-      .Str();
+  return JsonLine({
+      {"ok", true},
+      {"sounds", sounds},
+      {"haptics", haptics},
+      {"log", logs},
+      {"addresses", backend.platform.TakeAddresses()},
+      {"analytics", Json::array()},
+  });
 }
 
 std::string AutomationDriver::Network(const Args& args) {

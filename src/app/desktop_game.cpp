@@ -122,7 +122,7 @@ void Play(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bac
 
 }  // namespace
 
-int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed) {
+int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen) {
   SetDesktopManners();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(std::string("no display (") + SDL_GetError() + ")");
@@ -134,6 +134,10 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   if (!window) {
     SDL_Quit();
     return Fail(error);
+  }
+  if (fullscreen) {
+    window->ToggleFullscreen();
+    window->Invalidate();
   }
   Play(prefs, seed, *window);
   window.reset();

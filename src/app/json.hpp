@@ -1,29 +1,19 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace tarnvelt {
 
-// Just enough JSON for one-line answers: values are written as they are added.
-std::string JsonQuote(std::string_view text);
+// Keys stay in the order they were written, so answers read as they are documented.
+using Json = nlohmann::ordered_json;
 
-class JsonObject {
- public:
-  JsonObject& Raw(std::string_view key, std::string_view json);
-  JsonObject& Text(std::string_view key, std::string_view value) { return Raw(key, JsonQuote(value)); }
-  JsonObject& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
-  JsonObject& Number(std::string_view key, long long value) { return Raw(key, std::to_string(value)); }
-  JsonObject& Number(std::string_view key, double value);
-  std::string Str() const { return "{" + body_ + "}"; }
+// One line of JSON. Text that is not valid UTF-8 (a stored key, a log line, a label) has each
+// bad byte replaced by U+FFFD, so every line a reader gets parses.
+std::string JsonLine(const Json& value);
 
- private:
-  std::string body_;
-};
-
-// An array of already written JSON values.
-std::string JsonArray(const std::vector<std::string>& items);
-std::string JsonTextArray(const std::vector<std::string>& texts);
+// A number as the answers carry it: six significant digits (0.0333333 for two frames), null
+// when it is not finite.
+Json JsonNumber(double value);
 
 }  // namespace tarnvelt

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -160,6 +162,28 @@ TEST_F(DriverTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsAfresh) {
     }
   }
   EXPECT_EQ(asides, 1);
+}
+
+// Bytes that are not UTF-8 come back as U+FFFD, in keys and values alike, so every answer parses.
+TEST_F(DriverTest, EveryAnswerIsValidJsonWhateverBytesTheTextsHold) {
+  DriverRun run = Drive(
+      "pref caf\xc3 text ok\xff\xfe and \xe2\x82 end \xc3\xa9\n"
+      "pref good text \x01\\\"quoted\"\n"
+      "prefs\n"
+      "click \xf0\x9f\n"
+      "quit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), 5u);
+  for (const std::string& line : run.lines) {
+    EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  }
+  const nlohmann::json prefs = nlohmann::json::parse(run.lines[2]);
+  ASSERT_EQ(prefs["prefs"].size(), 2u) << run.lines[2];
+  std::map<std::string, std::string> values;
+  for (const auto& entry : prefs["prefs"]) values[entry["key"]] = entry["value"];
+  EXPECT_EQ(values["caf\uFFFD"], "ok\uFFFD\uFFFD and \uFFFD end \u00e9") << run.lines[2];
+  EXPECT_EQ(values["good"], "\x01\\\"quoted\"");
+  EXPECT_EQ(nlohmann::json::parse(run.lines[3])["error"], "no object '\uFFFD'");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "app/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+
+#include "app/game_version.hpp"
+
+namespace tarnvelt {
+
+namespace {
+
+// CLI11 reads integers with strtoull, which takes "-3", "0x10" and "010"; a seed is written
+// in plain decimal digits only.
+const CLI::Validator kDecimal(
+    [](std::string& text) -> std::string {
+      std::uint64_t value = 0;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+      }
+      return "";
+    },
+    "");
+
+// Help lines show an option's value name only; which options exclude which is said in words.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+  }
+};
+
+void DeclareOptions(CLI::App& app, CommandLine& options) {
+  CLI::Option* headless =
+      app.add_flag("--headless", options.headless, "No window: automation commands in, JSON answers out");
+  app.add_option("--data-dir", options.dataDir, "Keep saved games in DIR, not $XDG_DATA_HOME/tarnvelt")
+      ->type_name("DIR");
+  app.add_option("--seed", options.seed, "Fix every random generator (tests, replays)")->type_name("N")->check(kDecimal);
+  CLI::Option* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Play in full screen");
+  CLI::Option* windowed = app.add_flag("--windowed", options.windowed, "Play in a window (the default)");
+  fullscreen->excludes(windowed)->excludes(headless);
+  windowed->excludes(headless);
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::ostream& out,
+                                    std::ostream& err) {
+  CLI::App app("Tarnvelt, a number-merging puzzle.", "tarnvelt");
+  app.set_version_flag("--version", "tarnvelt " + std::string(GameVersion()), "Print the version and exit");
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.get_formatter()->column_width(22);
+  DeclareOptions(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    err << "tarnvelt: " << error.what() << '\n' << app.help();
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,7 @@
+#include "app/game_version.hpp"
+
+namespace tarnvelt {
+
+std::string_view GameVersion() { return TARNVELT_VERSION; }
+
+}  // namespace tarnvelt
