@@ -8,6 +8,8 @@
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "feedback/particle_switches.hpp"
+#include "feedback/readable_label.hpp"
+#include "feedback/tile_cue.hpp"
 #include "scene/block_colors.hpp"
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
@@ -41,6 +43,9 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   auto& tile = object.AddComponent<Tile>();
   tile.image = &object.AddComponent<engine::Image>();
   tile.image->cornerRadius = 28.0f;
+  // Until the board colours it (and for a value above the colouring window, which keeps its
+  // colour), a tile wears the neutral face of 1, never a blank white one.
+  tile.image->color = BlockColors()[0];
 
   auto& animator = object.AddComponent<engine::Animator>();
   animator.clips.push_back({"Bounce", 0.2, engine::Animator::Visual::ScalePulse, false, "EndAnimator"});
@@ -49,6 +54,16 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
 
   // A little narrower than the tile, so long short forms shrink before they touch its edges.
   tile.text = &Label(world, object, "Text", {}, 64.0f, {kTileSize - 22.0f, kTileSize});
+  // Pips under the number, as on a die, tell a value from its neighbours without colours.
+  engine::Image& cue = Picture(world, object, "Cue", {0.0f, -57.0f, 0.0f}, {28.0f, 28.0f},
+                               engine::Color{1.0f, 1.0f, 1.0f, 0.7f}, TileCue::SpriteFor(1));
+  auto& cueSwitch = object.AddComponent<TileCue>();
+  cueSwitch.tile = &tile;
+  cueSwitch.cue = &cue;
+  auto& readable = object.AddComponent<ReadableLabel>();
+  readable.face = tile.image;
+  readable.text = tile.text;
+  readable.mark = &cue;
   // The crown sits in the band above the number, its points just over the top edge.
   tile.kingSPrite = &Picture(world, object, "King", {0.0f, 58.0f, 0.0f}, {60.0f, 60.0f}, kWhite, "crown");
   tile.kingSPrite->SetEnabled(false);

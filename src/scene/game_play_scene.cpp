@@ -8,8 +8,10 @@
 #include "engine/world.hpp"
 #include "feedback/main_game.hpp"
 #include "feedback/resulotion_manager.hpp"
+#include "scene/block_colors.hpp"
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
+#include "screens/block_palette_setting.hpp"
 #include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
@@ -29,6 +31,10 @@ void BuildGamePlay(engine::World& world) {
   auto& ui = controllers.AddComponent<UiManager>();
   controllers.AddComponent<MainGame>();
   GridHolder& grid = scene::BuildBoard(world, canvas);
+  auto& palette = controllers.AddComponent<BlockPaletteSetting>();
+  palette.grid = &grid;
+  palette.standardColors = BlockColors();
+  palette.colorBlindColors = ColorBlindBlockColors();
   auto& fit = canvas.AddComponent<ResulotionManager>();
   fit.canvas = &scaler;
   fit.line = grid.lineParent;

@@ -324,7 +324,7 @@ TEST(Colouring, PaintsValuesInsideTheSpawnWindowOnly) {
   game.Step();
   GridHolder& grid = game.Grid();
   EXPECT_EQ(grid.tiles[0]->image->color, BlockColors()[22]);
-  EXPECT_EQ(grid.tiles[1]->image->color, engine::Color{}) << "the template's colour stays";
+  EXPECT_EQ(grid.tiles[1]->image->color, BlockColors()[0]) << "the template's neutral face stays, never white";
   EXPECT_EQ(grid.tiles[2]->image->color, BlockColors()[3]);
 
   grid.blockColors.resize(3);

@@ -25,7 +25,8 @@ constexpr IconCase kIcons[] = {
     {"vibration-off", true},  {"hand", true},            {"play", true},
     {"home", true},           {"restart", true},         {"close", true},
     {"ad", false},            {"praise-great", false},   {"praise-awesome", false},
-    {"praise-superb", false}, {"praise-amazing", false},
+    {"praise-superb", false}, {"praise-amazing", false}, {"cue-1", true},
+    {"cue-2", true},          {"cue-3", true},           {"cue-4", true},
 };
 
 // Failure messages name the icon rather than dumping its bytes.

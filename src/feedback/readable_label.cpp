@@ -1,0 +1,34 @@
+#include "feedback/readable_label.hpp"
+
+#include "engine/color_contrast.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+
+namespace tarnvelt {
+
+engine::Color LabelColorOn(engine::Color face) {
+  return engine::ContrastRatio(kLightLabel, face) >= engine::ContrastRatio(kDarkLabel, face) ? kLightLabel
+                                                                                              : kDarkLabel;
+}
+
+void ReadableLabel::Update() {
+  if (!face) return;
+  engine::Color color = LabelColorOn(face->color);
+  if (text) {
+    color.a = text->color.a;
+    text->color = color;
+  }
+  if (mark) {
+    color.a = mark->color.a;
+    mark->color = color;
+  }
+}
+
+void ReadableLabel::RemapReferences(const engine::CloneMap& map) {
+  map.RemapInPlace(face);
+  map.RemapInPlace(text);
+  map.RemapInPlace(mark);
+}
+
+}  // namespace tarnvelt

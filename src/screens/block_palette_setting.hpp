@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace tarnvelt {
+
+class GridHolder;
+
+// The player's choice between the standard tile colours and the ones made for colour-vision
+// deficiencies, stored under a key of our own and handed to the board as its colour list.
+class BlockPaletteSetting : public engine::Behaviour<BlockPaletteSetting> {
+ public:
+  // 1: the colour-blind palette; missing or 0: the standard one.
+  static constexpr std::string_view colorBlindPaletteKey = "colorBlindPalette";
+
+  GridHolder* grid = nullptr;
+  std::vector<engine::Color> standardColors;
+  std::vector<engine::Color> colorBlindColors;
+
+  BlockPaletteSetting() : Behaviour(false) {}
+  // Before the board colours its first tiles.
+  void Start() override;
+  bool IsColorBlind() const;
+  // The switch: stores the other choice and recolours every tile at once.
+  void ColorBlindBtn();
+  bool CallOperation(std::string_view name) override;
+
+ private:
+  void Apply();
+};
+
+}  // namespace tarnvelt
