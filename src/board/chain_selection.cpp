@@ -4,6 +4,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/animator.hpp"
 #include "engine/game_object.hpp"
@@ -184,7 +185,10 @@ void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {
   if (effect) effect->SetActive(on);
 }
 
+// The smallest power of two at least the sum, from 2 up to the largest tile.
 engine::BigInteger GridHolder::MergeResult(const engine::BigInteger& sum) {
+  const engine::BigInteger largest = PowerOfTwo(kLargestTileExponent);
+  if (sum >= largest) return largest;
   engine::BigInteger p = 2;
   while (p < sum) p *= 2;
   return p;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/app_constant.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -19,6 +20,10 @@ namespace tarnvelt {
 namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr int kDropInRows = 4;
+// 2^1023, the largest tile, has 308 digits.
+constexpr std::size_t kMaxTileDigits = 308;
+// Far beyond any score a game can reach, and short enough to parse at once.
+constexpr std::size_t kMaxScoreDigits = 400;
 
 }  // namespace
 
@@ -71,7 +76,13 @@ void GridHolder::Start() {
   BuildTiles();
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   if (prefs.GetInt(AppConstant::isStartFromZero) != 0) {
-    LoadData();
+    // A game stopped before its first save has no board yet: it goes on with the one just
+    // drawn, saved as a new game's would be.
+    if (prefs.GetString(AppConstant::saveTilesNum).empty()) {
+      Invoke("SaveData", 0.5);
+    } else {
+      LoadData();
+    }
     LoadScore();
     KingValue();
     if (scoreText) scoreText->SetText(ConvertLargeNumberForText(engine::ToDecimal(totalSumCount)));
@@ -144,9 +155,8 @@ std::string GridHolder::GenerateRandomTilesCount() {
     prefs.SetInt(AppConstant::minValuePowCnt, 1);
     prefs.SetInt(AppConstant::maxValePowCount, 7);
   }
-  int min = prefs.GetInt(AppConstant::minValuePowCnt);
-  int max = prefs.GetInt(AppConstant::maxValePowCount);
-  std::string value = engine::ToDecimal(PowerOfTwo(initialRandomNu.Range(min, max)));
+  const SpawnRange range = ReadSpawnRange(prefs);
+  std::string value = engine::ToDecimal(PowerOfTwo(initialRandomNu.Range(range.min, range.max)));
   CalculateExponent(value);
   return ConvertLargeNumber(value);
 }
@@ -154,9 +164,7 @@ std::string GridHolder::GenerateRandomTilesCount() {
 // Colour entry i goes to the tiles of value 2^i, for i within the spawn range and 15 above
 // it; tiles outside that window keep their colour.
 void GridHolder::SetTilesColors() {
-  engine::PreferenceStore& prefs = GetWorld().Prefs();
-  int min = prefs.GetInt(AppConstant::minValuePowCnt);
-  int max = prefs.GetInt(AppConstant::maxValePowCount);
+  const auto [min, max] = ReadSpawnRange(GetWorld().Prefs());
   for (Tile* tile : tiles) {
     if (!tile || !tile->image) continue;
     std::optional<long> power = engine::PowerOfTwoExponent(tile->num);
@@ -202,7 +210,7 @@ void GridHolder::SaveData() {
   prefs.Flush();
 }
 
-// A saved piece that is not a power of two from 2 to 2^1023 cannot be a tile: that tile keeps
+// A saved piece that is not a power of two from 2 to the largest tile cannot be a tile: that tile keeps
 // the value drawn at creation and the log says so. Pieces past the 40th are ignored.
 void GridHolder::LoadData() {
   std::string board = GetWorld().Prefs().GetString(AppConstant::saveTilesNum);
@@ -210,9 +218,10 @@ void GridHolder::LoadData() {
   for (int i = 0; i < kTileCount; ++i) {
     std::size_t comma = board.find(',', start);
     std::string_view piece = std::string_view(board).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    std::optional<engine::BigInteger> value = engine::ParseBigInteger(piece);
+    std::optional<engine::BigInteger> value =
+        piece.size() <= kMaxTileDigits ? engine::ParseBigInteger(piece) : std::nullopt;
     std::optional<long> exponent = value ? engine::PowerOfTwoExponent(*value) : std::nullopt;
-    if (exponent && *exponent >= 1 && *exponent <= 1023) {
+    if (exponent && *exponent >= 1 && *exponent <= kLargestTileExponent) {
       CalculateExponent(piece);
       SetNum(i, "");
     } else {
@@ -240,7 +249,8 @@ void GridHolder::LoadScore() {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   if (!prefs.HasKey(AppConstant::currentGameScore)) return;
   std::string text = prefs.GetString(AppConstant::currentGameScore);
-  std::optional<engine::BigInteger> score = engine::ParseBigInteger(text);
+  std::optional<engine::BigInteger> score =
+      text.size() <= kMaxScoreDigits ? engine::ParseBigInteger(text) : std::nullopt;
   if (!score || *score < 0) {
     engine::Log::Warning("The saved score '" + text.substr(0, 40) + "' is not a number; it stays " +
                          engine::ToDecimal(totalSumCount));

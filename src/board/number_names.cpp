@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/stored_numbers.hpp"
+
 namespace tarnvelt {
 
 namespace {
@@ -96,12 +98,12 @@ std::string ScoreShortFormOf(const engine::BigInteger& n) {
 
 void CountUnit(engine::PreferenceStore& prefs, int unitIndex) {
   if (unitIndex < 1 || unitIndex > kLastUnit) return;
-  const std::string_view key = Units()[unitIndex];
-  prefs.SetInt(key, prefs.GetInt(key) + 1);
+  AddStored(prefs, Units()[unitIndex], 1, kCounterRange);
 }
 
 engine::BigInteger PowerOfTwo(std::int32_t e) {
-  return engine::FromDouble(std::pow(2.0, static_cast<double>(e)));
+  if (e < 0) return 0;
+  return engine::BigInteger(1) << static_cast<mp_bitcnt_t>(e);
 }
 
 }  // namespace tarnvelt

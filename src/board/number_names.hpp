@@ -23,8 +23,7 @@ const std::array<std::string_view, kUnitCount>& Units();
 // range) give INT32_MIN.
 std::int32_t ExponentOf(const engine::BigInteger& n);
 
-// 2^e as tile values travel through the exponent register: computed in double precision,
-// so exact up to 2^1023, and 0 for negative e.
+// 2^e, exact for every e >= 0; 0 for negative e (the register's "no value").
 engine::BigInteger PowerOfTwo(std::int32_t e);
 
 struct TileShortForm {

@@ -1,6 +1,7 @@
 // A release in a power-up mode: the hammer's hit, the swap's two taps, and their payment.
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
@@ -37,7 +38,7 @@ void SetInteractable(engine::Button* button, bool interactable) {
 void Charge(engine::World& world, bool normalPlay, std::string_view priceKey) {
   engine::PreferenceStore& prefs = world.Prefs();
   if (!AppConstant::isWatchAdUsingPowerUp && normalPlay) {
-    prefs.SetInt(AppConstant::gameCoinsCount, prefs.GetInt(AppConstant::gameCoinsCount) - prefs.GetInt(priceKey));
+    AddStored(prefs, AppConstant::gameCoinsCount, -std::int64_t{ReadStored(prefs, priceKey, kPriceRange)}, kCoinRange);
   }
   AppConstant::isWatchAdUsingPowerUp = false;
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();

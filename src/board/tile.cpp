@@ -1,12 +1,15 @@
 #include "board/tile.hpp"
 
-#include <cmath>
+#include <algorithm>
+#include <string>
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "engine/animator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
+#include "engine/log.hpp"
 #include "engine/text.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
@@ -14,7 +17,12 @@
 namespace tarnvelt {
 
 void Tile::SetNum(std::string_view /*t*/, std::int32_t i) {
-  num = PowerOfTwo(i);
+  // The register holds no exponent (a value that was not a tile): a tile is never made 0.
+  if (i < 0) {
+    engine::Log::Warning("A tile write without an exponent (" + std::to_string(i) + ") is ignored");
+    return;
+  }
+  num = PowerOfTwo(std::min(i, kLargestTileExponent));
   GridHolder* board = GridHolder::grid;
   if (auto* label = Object().GetComponentInChildren<engine::Text>(); label && board) {
     label->SetText(board->ConvertLargeNumber(engine::ToDecimal(num)));

@@ -5,6 +5,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -20,10 +21,6 @@ namespace tarnvelt {
 
 namespace {
 constexpr double kPageTurnSeconds = 0.85;
-
-void AddTo(engine::PreferenceStore& prefs, std::string_view key, std::int32_t amount) {
-  prefs.SetInt(key, prefs.GetInt(key) + amount);
-}
 }  // namespace
 
 void GridHolder::ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description) {
@@ -46,14 +43,14 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   if (panel) panel->Show();
   const engine::BigInteger v = PowerOfTwo(checkerPowVal);
   ShowRemovalStage(v, "Great Job", "New Block Unlocked");
-  AddTo(prefs, AppConstant::tempSumValue, 2);
+  AddStored(prefs, AppConstant::tempSumValue, 2, kHeadroomRange);
   prefs.SetInt(AppConstant::tempKingValue, 0);
-  AddTo(prefs, AppConstant::minValuePowCnt, 1);
-  AddTo(prefs, AppConstant::maxValePowCount, 1);
-  AddTo(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(50, 55));
+  AddStored(prefs, AppConstant::minValuePowCnt, 1, kSpawnExponentRange);
+  AddStored(prefs, AppConstant::maxValePowCount, 1, kSpawnExponentRange);
+  AddStored(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(50, 55), kCoinRange);
   const std::int32_t priceRise = AppConstant::isRemovingTileFromHigestBlock ? 10 : 30;
-  AddTo(prefs, AppConstant::swipeValue, priceRise);
-  AddTo(prefs, AppConstant::smashValue, priceRise);
+  AddStored(prefs, AppConstant::swipeValue, priceRise, kPriceRange);
+  AddStored(prefs, AppConstant::smashValue, priceRise, kPriceRange);
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
   co_await engine::WaitUntil([] { return AppConstant::isNewBlockPanelActive; });
 
@@ -66,7 +63,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   panelCount = 2;
   PlayLevelSound();
   AppConstant::isNewBlockPanelActive = false;
-  ShowRemovalStage(PowerOfTwo(prefs.GetInt(AppConstant::maxValePowCount) - 1), "Great Work", "New Block Added");
+  ShowRemovalStage(PowerOfTwo(ReadSpawnRange(prefs).max - 1), "Great Work", "New Block Added");
   co_await engine::WaitUntil([] { return AppConstant::isNewBlockAddedActive; });
 
   if (panel) panel->HideItems();
@@ -77,7 +74,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   panelCount = 3;
   PlayLevelSound();
   AppConstant::isNewBlockAddedActive = false;
-  ShowRemovalStage(PowerOfTwo(prefs.GetInt(AppConstant::minValuePowCnt) - 1), "Great Work", "Block Eliminated");
+  ShowRemovalStage(PowerOfTwo(ReadSpawnRange(prefs).min - 1), "Great Work", "Block Eliminated");
   co_await engine::WaitUntil([] { return AppConstant::isRemoveBlockActive; });
 
   if (v > 4000 && UiManager::uiManager) UiManager::uiManager->ShowInterAdOnHighestBlock();
@@ -90,7 +87,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
 }
 
 void GridHolder::RemoveLowestNumberTile() {
-  const engine::BigInteger eliminated = PowerOfTwo(GetWorld().Prefs().GetInt(AppConstant::minValuePowCnt) - 1);
+  const engine::BigInteger eliminated = PowerOfTwo(ReadSpawnRange(GetWorld().Prefs()).min - 1);
   const engine::ShakeSettings shake{.seconds = 0.55, .strength = {12.0f, 9.0f, 9.0f}, .vibrato = 15, .randomness = 80.0f};
   for (Tile* tile : tiles) {
     if (tile->num != eliminated) continue;

@@ -1,9 +1,11 @@
 // The routines that fill the milestone panels: the highest block and the double-it offer.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -46,7 +48,7 @@ engine::Routine GridHolder::ShowHighestBlockPanel(double t) {
     ShowShortForm(panel->nextBlockText, PowerOfTwo(p + 1));
   }
   engine::PreferenceStore& prefs = GetWorld().Prefs();
-  prefs.SetInt(AppConstant::gameCoinsCount, prefs.GetInt(AppConstant::gameCoinsCount) + generateRandomGems.Range(40, 45));
+  AddStored(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(40, 45), kCoinRange);
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
   AppConstant::isBlockValPanelActive = false;
   checkerPowVal = 0;
@@ -75,10 +77,11 @@ engine::Routine GridHolder::DoubleNumValue(int x, double t) {
   co_await engine::WaitSeconds(t);
   if (UiManager::uiManager && UiManager::uiManager->doubleItPanel) UiManager::uiManager->doubleItPanel->Hide();
   const int d = doubleChekervalue;
-  tiles[x]->SetNum("", d + 1);
+  const std::int32_t doubled = std::min(d + 1, kLargestTileExponent);
+  tiles[x]->SetNum("", doubled);
   KingValue();
   SetTilesColors();
-  checkerPowVal = d + 1;
+  checkerPowVal = doubled;
   CheckHighestAndLowestTileNumber();
   doubleChekervalue = 0;
   doubleTileIndex = 0;

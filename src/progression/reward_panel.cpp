@@ -2,6 +2,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -69,8 +70,8 @@ void RewardPanel::ChangeToSwipeBlock() {
 void RewardPanel::Prepare(std::string_view priceKey, const std::string& picture, std::string_view headline,
                           void (RewardPanel::*payWithCoins)(), int kind) {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
-  int balance = prefs.GetInt(AppConstant::gameCoinsCount);
-  int price = prefs.GetInt(priceKey);
+  int balance = ReadStored(prefs, AppConstant::gameCoinsCount, kCoinRange);
+  int price = ReadStored(prefs, priceKey, kPriceRange);
   bool canPay = balance >= price;
   if (banner) banner->sprite = canPay ? picture : alertBaner;
   if (descriptionText) descriptionText->SetText(canPay ? std::string(headline) : "Running out of coins");
@@ -86,8 +87,9 @@ void RewardPanel::Prepare(std::string_view priceKey, const std::string& picture,
 
 void RewardPanel::WatchAd() {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
-  int balance = prefs.GetInt(AppConstant::gameCoinsCount);
-  bool cannotPayEither = balance < prefs.GetInt(AppConstant::swipeValue) && balance < prefs.GetInt(AppConstant::smashValue);
+  int balance = ReadStored(prefs, AppConstant::gameCoinsCount, kCoinRange);
+  bool cannotPayEither = balance < ReadStored(prefs, AppConstant::swipeValue, kPriceRange) &&
+                         balance < ReadStored(prefs, AppConstant::smashValue, kPriceRange);
   engine::Text* notice = nullptr;
   if (GetWorld().GetPlatform().NetworkReachable()) {
     if (RewardAdLoaded()) {
@@ -131,7 +133,7 @@ void RewardPanel::TextDelayOf() {
 }
 
 void RewardPanel::UpdatePowerValue() {
-  std::string price = std::to_string(GetWorld().Prefs().GetInt(AppConstant::swipeValue));
+  std::string price = std::to_string(ReadStored(GetWorld().Prefs(), AppConstant::swipeValue, kPriceRange));
   if (coinValue1) coinValue1->SetText(price);
   if (coinValue2) coinValue2->SetText(price);
 }

@@ -1,6 +1,7 @@
 #include "screens/ui_manager.hpp"
 
 #include "board/app_constant.hpp"
+#include "board/stored_numbers.hpp"
 #include "engine/game_object.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/services.hpp"
@@ -60,7 +61,7 @@ void UiManager::OnGameFailed() {
 }
 
 void UiManager::UpdateCoin() {
-  std::string coins = std::to_string(GetWorld().Prefs().GetInt(AppConstant::gameCoinsCount));
+  std::string coins = std::to_string(ReadStored(GetWorld().Prefs(), AppConstant::gameCoinsCount, kCoinRange));
   if (gamePlayPanel && gamePlayPanel->coinText) gamePlayPanel->coinText->SetText(coins);
 }
 

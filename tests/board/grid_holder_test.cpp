@@ -295,9 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedBoard{"Empty", WithPiece(8, ""), {8}, 1},
                       DamagedBoard{"Negative", WithPiece(9, "-4"), {9}, 1},
                       DamagedBoard{"BeyondTheRegister", WithPiece(10, engine::ToDecimal(Pow2(1024))), {10}, 1},
+                      DamagedBoard{"TenMillionDigits", WithPiece(11, std::string(10'000'000, '8')), {11}, 1},
                       DamagedBoard{"TooMany", Join(CyclingPieces()) + ",2,4,8", {}, 0},
                       DamagedBoard{"TooFew", FirstPieces(30), SlotsFrom(30), 1},
-                      DamagedBoard{"Missing", "", SlotsFrom(0), 2}),
+                      // A game stopped before its first save: a new game, not damage.
+                      DamagedBoard{"Missing", "", SlotsFrom(0), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestoredGame, AScoreThatIsNoNumberLeavesTheTotalAtZero) {
@@ -309,6 +311,26 @@ TEST(RestoredGame, AScoreThatIsNoNumberLeavesTheTotalAtZero) {
     game.Step();
     EXPECT_EQ(game.Grid().totalSumCount, 0) << text;
     EXPECT_EQ(log.lines.size(), 1u) << text;
+  }
+}
+
+// No game reaches a 400-digit score; a longer text is refused before it is parsed, so a
+// damaged or hostile store cannot stall the first frame.
+TEST(RestoredGame, AScoreLongerThanAnyRealScoreIsRefused) {
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const std::string longest = "1" + std::string(399, '0');
+  for (const Case& c : {Case{longest, true}, Case{longest + "0", false}, Case{std::string(10'000'000, '9'), false}}) {
+    SCOPED_TRACE(c.text.size());
+    LogCapture log;
+    GameHarness game;
+    game.SaveGame(CyclingBoard(), c.text);
+    game.Start();
+    game.Step();
+    EXPECT_EQ(game.Grid().totalSumCount, c.accepted ? *engine::ParseBigInteger(c.text) : BigInteger(0));
+    EXPECT_EQ(log.lines.size(), c.accepted ? 0u : 1u);
   }
 }
 
@@ -375,10 +397,12 @@ TEST(ExponentRegister, TileWritesClearItUnlessAMilestoneHoldsIt) {
   EXPECT_EQ(grid.checkerPowVal, 11);
   AppConstant::isBlockValPanelActive = false;
 
+  // A register without an exponent never makes a tile 0: the write is refused.
   grid.CalculateExponent("0");
   EXPECT_EQ(grid.checkerPowVal, INT32_MIN);
+  const BigInteger before = game.TileValue(2);
   grid.SetNum(2, "");
-  EXPECT_EQ(game.TileValue(2), 0);
+  EXPECT_EQ(game.TileValue(2), before);
 
   // ChangeNum writes one frame later with the register as it is then.
   grid.CalculateExponent("8");

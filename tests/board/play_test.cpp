@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/log.hpp"
+#include "engine/memory_preference_store.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "engine/button.hpp"
@@ -204,6 +205,32 @@ TEST_F(Play, AMergeCollapsesTheColumnAndRefillsFromTheTop) {
   EXPECT_EQ(saved.substr(0, 15), "8,8,16,32,64,2,") << "saved 0.5 s after the merge";
   EXPECT_EQ(Grid().selectedTiles, 0);
   EXPECT_TRUE(Grid().lineCheck.empty());
+}
+
+// 2^1023 is the largest tile: two of them merge into one more, never into 0, and it is saved
+// and restored exactly. The score takes the whole sum.
+TEST(LargestTile, TwoOfThemMergeIntoOneMoreAndComeBackAfterARestart) {
+  const BigInteger largest = BigInteger(1) << 1023;
+  std::vector<BigInteger> values = Board({});
+  values[0] = largest;
+  values[1] = largest;
+  engine::MemoryPreferenceStore prefs;
+  {
+    GameHarness game(prefs);
+    StartWith(game, values);
+    game.Drag({0, 1});
+    game.StepSeconds(1.0);
+    EXPECT_EQ(game.TileValue(0), largest);
+    EXPECT_EQ(game.Grid().totalSumCount, largest * 2);
+    const std::string saved = prefs.GetString(AppConstant::saveTilesNum);
+    EXPECT_EQ(saved.substr(0, saved.find(',')), engine::ToDecimal(largest));
+  }
+  GameHarness restarted(prefs);
+  restarted.Start();
+  restarted.Step();
+  EXPECT_EQ(restarted.TileValue(0), largest);
+  EXPECT_EQ(restarted.Grid().totalSumCount, largest * 2);
+  for (int x = 0; x < GridHolder::kTileCount; ++x) EXPECT_GE(restarted.TileValue(x), 2) << x;
 }
 
 TEST_F(Play, TheResultTileFallsByTheTilesRemovedBelowIt) {

@@ -87,6 +87,32 @@ TEST_F(DesktopPlatformTest, AFailingOpenerIsLoggedNeverRaised) {
   }
 }
 
+// The opener would read "-…" as an option and "file:" as a local file: only web and mail
+// addresses reach it.
+TEST_F(DesktopPlatformTest, OnlyWebAndMailAddressesReachTheOpener) {
+  struct Case {
+    std::string address;
+    bool opened;
+  };
+  const std::vector<Case> cases = {
+      {"https://example.com/privacy", true}, {"HTTP://example.com", true},  {"mailto:someone@example.com", true},
+      {"--help", false},                     {"-n https://x.org", false},   {"file:///etc/passwd", false},
+      {"/etc/passwd", false},                {"javascript:alert(1)", false}, {"", false},
+      {"http", false},                       {" https://example.com", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    fs::remove(dir_ / "argv");
+    warnings_ = 0;
+    DesktopPlatform platform;
+    platform.opener = RecordingOpener();
+    platform.OpenAddress(c.address);
+    AwaitOpeners(platform);
+    EXPECT_EQ(fs::exists(dir_ / "argv"), c.opened);
+    EXPECT_EQ(warnings_, c.opened ? 0 : 1);
+  }
+}
+
 TEST(DesktopPlatform, NetworkReachableAgreesWithTheInterfaces) {
   DesktopPlatform platform;
   const bool reachable = platform.NetworkReachable();

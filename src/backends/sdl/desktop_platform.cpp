@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/log.hpp"
@@ -40,7 +41,25 @@ bool DesktopPlatform::NetworkReachable() const {
   return reachable_;
 }
 
+bool IsOpenableAddress(std::string_view address) {
+  for (std::string_view scheme : {"http:", "https:", "mailto:"}) {
+    if (address.size() < scheme.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      same = same && std::tolower(static_cast<unsigned char>(address[i])) == scheme[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 void DesktopPlatform::OpenAddress(std::string_view address) {
+  // Anything else could be read by the opener as an option ("-…") or open a local file.
+  if (!IsOpenableAddress(address)) {
+    engine::Log::Warning("Refused to open '" + std::string(address.substr(0, 80)) +
+                         "': only http:, https: and mailto: addresses are opened");
+    return;
+  }
   std::string program = opener;
   std::string argument(address);
   char* argv[] = {program.data(), argument.data(), nullptr};

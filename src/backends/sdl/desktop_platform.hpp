@@ -36,7 +36,8 @@ class DesktopPlatform : public engine::Platform {
   bool NetworkReachable() const override;
   std::string PackageIdentifier() const override { return "com.tarnvelt.game"; }
 
-  // Spawns the opener with the address as its one argument; never through a shell.
+  // Spawns the opener with the address as its one argument; never through a shell. Only
+  // openable addresses are passed on; others are refused with a warning.
   void OpenAddress(std::string_view address) override;
   // Collects openers that have finished, without waiting; a failure is logged. The frame
   // loop calls it every frame.
@@ -54,6 +55,9 @@ class DesktopPlatform : public engine::Platform {
   mutable std::chrono::steady_clock::time_point reachableReadAt_;
   std::vector<pid_t> openers_;
 };
+
+// An address of the web or of mail (http:, https:, mailto:, in any case).
+bool IsOpenableAddress(std::string_view address);
 
 // Some interface is up, running, not the loopback and has an IPv4 or IPv6 address.
 bool AnyInterfaceConnected();
