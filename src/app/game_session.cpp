@@ -72,7 +72,7 @@ std::string GameSession::Click(std::string_view path) {
   if (!button) return "'" + name + "' is not a button";
   if (!object->ActiveInHierarchy()) return "'" + name + "' is hidden";
   if (!button->interactable || !button->Enabled()) return "'" + name + "' is not interactable";
-  button->Click();
+  if (!button->Click()) return "'" + name + "' takes no press while its panel is closing";
   return "";
 }
 

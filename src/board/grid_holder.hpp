@@ -89,6 +89,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   int currHandPosFirst = 0;
   bool ishandLerp = false;
   int panelCount = 0;
+  // Coins owed by a power-up that has acted and is not yet charged.
+  std::int32_t pendingCharge = 0;
 
   GridHolder() = default;
   GridHolder(const GridHolder& other);
@@ -173,6 +175,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   engine::GameObject* MergeEffect(const Tile& tile, int chainLength) const;
   engine::Routine Merge();
   engine::Routine PowerUpTap();
+  void BeginCharge(std::string_view priceKey, bool normalPlay);
+  void CompleteCharge();
   void TapEnding();
   void PlayLevelSound();
   void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;

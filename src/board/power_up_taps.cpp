@@ -34,16 +34,22 @@ void SetInteractable(engine::Button* button, bool interactable) {
   if (button) button->interactable = interactable;
 }
 
-// Takes the price of a completed power-up unless a rewarded ad paid for it.
-void Charge(engine::World& world, bool normalPlay, std::string_view priceKey) {
-  engine::PreferenceStore& prefs = world.Prefs();
-  if (!AppConstant::isWatchAdUsingPowerUp && normalPlay) {
-    AddStored(prefs, AppConstant::gameCoinsCount, -std::int64_t{ReadStored(prefs, priceKey, kPriceRange)}, kCoinRange);
-  }
+}  // namespace
+
+// The price is owed from the moment the power-up acts, and counts as spent from then on, so
+// an offer opened before the charge cannot sell the same coins twice. How it was paid (coins
+// or a rewarded ad) is settled now too: a later ad payment belongs to the next power-up.
+void GridHolder::BeginCharge(std::string_view priceKey, bool normalPlay) {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  pendingCharge = !AppConstant::isWatchAdUsingPowerUp && normalPlay ? ReadStored(prefs, priceKey, kPriceRange) : 0;
   AppConstant::isWatchAdUsingPowerUp = false;
+}
+
+void GridHolder::CompleteCharge() {
+  AddStored(GetWorld().Prefs(), AppConstant::gameCoinsCount, -std::int64_t{pendingCharge}, kCoinRange);
+  pendingCharge = 0;
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
 }
-}  // namespace
 
 // A tap that starts no animation ends here; with a mode still armed the tile lets go.
 void GridHolder::TapEnding() {
@@ -78,6 +84,7 @@ engine::Routine GridHolder::PowerUpTap() {
       co_return;
     }
     usingHamer = false;
+    BeginCharge(AppConstant::smashValue, normalPlay);
     AppConstant::isClickAnim = false;
     GetWorld().Tweens().Shake(tile.Object(), {.seconds = 1.2, .strength = {12.0f, 9.0f, 9.0f}, .vibrato = 25});
     SwitchEffect(tile.hamerHitParticle, true);
@@ -95,7 +102,7 @@ engine::Routine GridHolder::PowerUpTap() {
     Unclick(selectedTempval[0]);
     co_await engine::WaitSeconds(1.0);
 
-    Charge(GetWorld(), normalPlay, AppConstant::smashValue);
+    CompleteCharge();
     AppConstant::isClickAnim = true;
     TapEnding();
     co_return;
@@ -123,6 +130,7 @@ engine::Routine GridHolder::PowerUpTap() {
       }
       co_return;
     }
+    BeginCharge(AppConstant::swipeValue, normalPlay);
     Tile& first = *selectToSwipTile;
     for (Tile* swapped : {&first, &tile}) {
       engine::GameObject& object = swapped->Object();
@@ -146,7 +154,7 @@ engine::Routine GridHolder::PowerUpTap() {
     SetInteractable(hammerBtn, true);
     usingSwap1st = false;
     usingSwap2nd = false;
-    Charge(GetWorld(), normalPlay, AppConstant::swipeValue);
+    CompleteCharge();
     if (ui && ui->swapPowerPanel) ui->swapPowerPanel->SetActive(false);
     if (screen) screen->Show();
     KingValue();

@@ -26,9 +26,10 @@ class Button : public Behaviour<Button> {
   }
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
+  std::size_t ListenerCount() const { return listeners_.size(); }
 
-  // Runs the click when the button is visible, enabled and interactable; returns whether
-  // it ran.
+  // Runs the click when the button is visible, enabled and interactable, and no panel it
+  // sits on is closing; returns whether it ran.
   bool Click();
 
   void RemapReferences(const CloneMap& map) override;

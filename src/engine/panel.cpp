@@ -6,12 +6,14 @@
 namespace engine {
 
 void PanelBase::OnEnable() {
+  closing_ = false;
   if (lockFlag && locksOnShow) *lockFlag = true;
   FireTrigger(entryTrigger);
   OnShown();
 }
 
 void PanelBase::OnDisable() {
+  closing_ = false;
   if (lockFlag && unlocksOnHide) *lockFlag = false;
   OnHidden();
 }
@@ -23,6 +25,8 @@ void PanelBase::Show() { Object().SetActive(true); }
 void PanelBase::Hide() { Object().SetActive(false); }
 
 void PanelBase::CloseWith(std::string_view closeEndOperation, double seconds) {
+  if (closing_) return;
+  closing_ = true;
   FireTrigger(exitTrigger);
   Invoke(closeEndOperation, seconds);
 }

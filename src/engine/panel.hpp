@@ -32,8 +32,11 @@ class PanelBase : public Component {
 
   void Show();
   void Hide();
-  // Fires the exit trigger and calls `closeEndOperation` `seconds` later.
+  // Fires the exit trigger and calls `closeEndOperation` `seconds` later. A close already
+  // under way is not started again.
   void CloseWith(std::string_view closeEndOperation, double seconds = kCloseDelay);
+  // A close is under way: the panel's buttons take no presses until it is shown again.
+  bool Closing() const { return closing_; }
   void FireTrigger(std::string_view trigger);
   // The entry clip's end event.
   void FireIdle() { FireTrigger(idleTrigger); }
@@ -44,6 +47,9 @@ class PanelBase : public Component {
   // Extra reactions of a panel, after the convention's own.
   virtual void OnShown() {}
   virtual void OnHidden() {}
+
+ private:
+  bool closing_ = false;
 };
 
 template <class Derived>

@@ -70,15 +70,18 @@ void RewardPanel::ChangeToSwipeBlock() {
 void RewardPanel::Prepare(std::string_view priceKey, const std::string& picture, std::string_view headline,
                           void (RewardPanel::*payWithCoins)(), int kind) {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
-  int balance = ReadStored(prefs, AppConstant::gameCoinsCount, kCoinRange);
   int price = ReadStored(prefs, priceKey, kPriceRange);
-  bool canPay = balance >= price;
+  bool canPay = CanPay(priceKey);
   if (banner) banner->sprite = canPay ? picture : alertBaner;
   if (descriptionText) descriptionText->SetText(canPay ? std::string(headline) : "Running out of coins");
   if (canPay) {
     if (coinValue1) coinValue1->SetText(std::to_string(price));
     if (coinValue2) coinValue2->SetText(std::to_string(price));
-    if (coinBtn) coinBtn->AddListener([this, payWithCoins] { (this->*payWithCoins)(); });
+  }
+  // Exactly one action however often the offer is prepared, and none without the coins.
+  if (coinBtn) {
+    coinBtn->RemoveAllListeners();
+    if (canPay) coinBtn->AddListener([this, payWithCoins] { (this->*payWithCoins)(); });
   }
   ShowAll(withCoinsObject, canPay);
   ShowAll(withoutCoinsObject, !canPay);
@@ -106,16 +109,24 @@ void RewardPanel::WatchAd() {
   Invoke("TextDelayOf", kNoticeSeconds);
 }
 
+// A balance covers a price once the charge of a power-up still under way is counted as spent.
+bool RewardPanel::CanPay(std::string_view priceKey) {
+  engine::PreferenceStore& prefs = GetWorld().Prefs();
+  const std::int64_t owed = GridHolder::grid ? GridHolder::grid->pendingCharge : 0;
+  return ReadStored(prefs, AppConstant::gameCoinsCount, kCoinRange) - owed >= ReadStored(prefs, priceKey, kPriceRange);
+}
+
 // Paying with coins: any earlier ad payment that never completed must not make this one free.
+// The price must still be covered at the press, not only when the offer was prepared.
 void RewardPanel::UseSmashPowerWithCoin() {
   AppConstant::isWatchAdUsingPowerUp = false;
-  if (GridHolder::grid) GridHolder::grid->UseHamerPower();
+  if (GridHolder::grid && CanPay(AppConstant::smashValue)) GridHolder::grid->UseHamerPower();
   CloseBtn();
 }
 
 void RewardPanel::UseSwipePowerWithCoin() {
   AppConstant::isWatchAdUsingPowerUp = false;
-  if (GridHolder::grid) GridHolder::grid->UseSwapPower();
+  if (GridHolder::grid && CanPay(AppConstant::swipeValue)) GridHolder::grid->UseSwapPower();
   CloseBtn();
 }
 

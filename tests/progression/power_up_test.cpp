@@ -263,6 +263,70 @@ TEST_F(PowerUps, AnAdPaidPowerUpIsFreeAndTheNextCostsAgain) {
   EXPECT_EQ(Coins(), 200);
 }
 
+// With 100 coins and the hammer at 100, a hit's charge is still owed for a second after the
+// hammer button is back: an offer opened then has no coins to sell, so the balance ends at 0,
+// never below.
+TEST_F(PowerUps, AChargeStillOwedCountsAsSpent) {
+  game.Prefs().SetInt(AppConstant::gameCoinsCount, 100);
+  ArmWithCoins("UseSmashPow");
+  game.Tap(9);
+  game.StepSeconds(1.3);
+  ASSERT_TRUE(Visible("GamePlayPanel/UseSmashPow")) << "the button is back before the charge";
+  EXPECT_EQ(Coins(), 100);
+  game.Click("GamePlayPanel/UseSmashPow");
+  game.Step();
+  RewardPanel& offer = *UiManager::uiManager->rewardPanel;
+  EXPECT_EQ(offer.descriptionText->GetText(), "Running out of coins");
+  EXPECT_FALSE(Visible("RewardPanel/CoinBtn"));
+  // Even a coin action left over from an earlier preparation cannot arm it.
+  offer.UseSmashPowerWithCoin();
+  game.StepSeconds(2.5);
+  EXPECT_FALSE(game.Grid().usingHamer);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(game.Grid().pendingCharge, 0);
+}
+
+// The offer's coin button carries one action however often the offer is prepared, and a
+// second press while the offer closes is not taken: one arming, one charge.
+TEST_F(PowerUps, TheCoinButtonArmsOnceAndChargesOnce) {
+  game.Click("GamePlayPanel/UseSmashPow");
+  game.Step();
+  RewardPanel& offer = *UiManager::uiManager->rewardPanel;
+  offer.ChangeToSmashBlock();
+  offer.ChangeToSmashBlock();
+  auto* coinBtn = game.World().Find("Canvas/RewardPanel/CoinBtn")->GetComponent<engine::Button>();
+  EXPECT_EQ(coinBtn->ListenerCount(), 1u);
+  EXPECT_TRUE(coinBtn->Click());
+  EXPECT_FALSE(coinBtn->Click()) << "the offer is closing";
+  game.StepSeconds(0.8);
+  game.Tap(9);
+  game.StepSeconds(2.5);
+  EXPECT_EQ(Coins(), 200);
+}
+
+// Pressing the hammer and then the swap on the game-over panel within its close: only the
+// hammer's offer opens, and only one mode can be armed from it.
+TEST_F(PowerUps, AGameOverPanelThatIsClosingTakesNoSecondPress) {
+  UiManager::uiManager->OnGameFailed();
+  game.Step();
+  game.Click("GameOverPanel/UseHamerPower");
+  game.Step(10);
+  auto* swap = game.World().Find("Canvas/GameOverPanel/UseSwapPower")->GetComponent<engine::Button>();
+  EXPECT_FALSE(swap->Click());
+  game.StepSeconds(0.8);
+  RewardPanel& offer = *UiManager::uiManager->rewardPanel;
+  EXPECT_EQ(offer.adValue, 2);
+  game.Click("RewardPanel/CoinBtn");
+  game.StepSeconds(0.8);
+  EXPECT_TRUE(game.Grid().usingHamer);
+  EXPECT_FALSE(game.Grid().usingSwap1st);
+  EXPECT_TRUE(Visible("HamerPowerPanel"));
+  EXPECT_FALSE(Visible("SwapPowerPanel"));
+  game.Tap(9);
+  game.StepSeconds(2.5);
+  EXPECT_EQ(Coins(), 200);
+}
+
 TEST_F(PowerUps, TheGameOverPanelOffersThePowerUps) {
   UiManager::uiManager->OnGameFailed();
   game.Step();
