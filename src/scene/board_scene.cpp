@@ -1,6 +1,7 @@
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
 #include "engine/animator.hpp"
+#include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/line_segment.hpp"
@@ -103,8 +104,14 @@ GridHolder& BuildBoard(World& world, GameObject& canvas) {
   GameObject& lineTemplate = BuildLineTemplate(world, templates);
 
   GameObject& board = Child(world, canvas, "GridHolder", {0.0f, -300.0f, 0.0f}, {900.0f, 1420.0f});
-  // The tray spans the 5 × 8 cells with a margin; the chain is drawn over the tiles.
-  Picture(world, board, "Tray", {0.0f, 272.5f, 0.0f}, {900.0f, 1425.0f}, kTray, "", 46.0f);
+  // The tray spans the 5 × 8 cells with a margin; the chain is drawn over the tiles. Tiles
+  // dropping in from above and the board's effects show only inside it.
+  constexpr engine::Vec3 kTrayCentre{0.0f, 272.5f, 0.0f};
+  constexpr engine::Vec2 kTraySize{900.0f, 1425.0f};
+  Picture(world, board, "Tray", kTrayCentre, kTraySize, kTray, "", 46.0f);
+  auto& clip = board.AddComponent<engine::ClipRect>();
+  clip.offset = {kTrayCentre.x, kTrayCentre.y};
+  clip.size = kTraySize;
   GameObject& tileParent = Child(world, board, "TileParent");
   GameObject& lines = Child(world, board, "LineParent");
   // Its horizontal screen position sets the touch target: 1008 px gives a half size of 70.

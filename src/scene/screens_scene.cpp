@@ -36,8 +36,9 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   panel.demoTileText = &Label(world, panel.demoTile->Object(), "DemoTileText", {}, 54.0f, {114.0f, 132.0f});
   panel.demoTile->Object().SetActive(false);
 
-  // The praise badge pops over the upper board.
-  engine::Image& praise = Picture(world, object, "Praise", {0.0f, 420.0f, 0.0f}, {380.0f, 380.0f}, kWhite);
+  // The praise badge shows in the header's free corner, left of the score, where it hides
+  // none of the board's movement.
+  engine::Image& praise = Picture(world, object, "Praise", {-335.0f, 830.0f, 0.0f}, {230.0f, 230.0f}, kWhite);
   praise.Object().AddComponent<SetParticleOff>().time = 1.0f;
   praise.Object().SetActive(false);
   grid.appriciationImg = &praise;

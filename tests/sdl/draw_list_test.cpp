@@ -7,6 +7,7 @@
 
 #include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/draw_list.hpp"
+#include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/memory_preference_store.hpp"
@@ -99,7 +100,54 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         SignatureCase{"ColourChanges", nullptr, [](Scene& s) { s.face->color = engine::Color::FromRgb(0xf25f5c); },
                       true},
-        SignatureCase{"TileHides", nullptr, [](Scene& s) { s.tile->SetActive(false); }, true}),
+        SignatureCase{"TileHides", nullptr, [](Scene& s) { s.tile->SetActive(false); }, true},
+        SignatureCase{"ClipNarrows", [](Scene& s) { s.tile->AddComponent<engine::ClipRect>(); },
+                      [](Scene& s) { s.tile->GetComponent<engine::ClipRect>()->size = {100.0f, 40.0f}; }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A clip rectangle holds its object's items and everything under it, narrowed by the clips
+// above it; what lies beside it is not clipped.
+TEST(DrawListClip, HoldsTheSubtreeInsideTheRectangleAndItsAncestorsClips) {
+  Scene scene;
+  engine::GameObject& canvas = *scene.world.Find("Canvas");
+  // The tile (160 × 160 at the screen's centre) clips to a band 40 units above its centre.
+  auto& outer = scene.tile->AddComponent<engine::ClipRect>();
+  outer.offset = {0.0f, 40.0f};
+  outer.size = {200.0f, 100.0f};
+  // Its label clips to its own size, which reaches outside the tile's band.
+  scene.label->Object().size = {60.0f, 300.0f};
+  scene.label->Object().AddComponent<engine::ClipRect>();
+  engine::GameObject& beside = scene.world.CreateObject("Beside", &canvas);
+  beside.AddComponent<engine::Image>();
+  scene.Step();
+
+  const backends::DrawList list = scene.Look();
+  const engine::Vec2 centre = scene.world.ScreenSize();
+  const float unit = scene.world.CanvasScale();
+  const float cx = centre.x / 2.0f;
+  const float cy = centre.y / 2.0f;
+  ASSERT_EQ(list.Clips().size(), 2u);
+  const backends::ClipBox& band = list.Clips()[0];
+  EXPECT_NEAR(band.min.x, cx - 100.0f * unit, 0.01f);
+  EXPECT_NEAR(band.max.x, cx + 100.0f * unit, 0.01f);
+  EXPECT_NEAR(band.min.y, cy - 90.0f * unit, 0.01f);  // y grows downwards on the screen
+  EXPECT_NEAR(band.max.y, cy + 10.0f * unit, 0.01f);
+  const backends::ClipBox& label = list.Clips()[1];
+  EXPECT_NEAR(label.min.x, cx - 30.0f * unit, 0.01f);
+  EXPECT_NEAR(label.max.x, cx + 30.0f * unit, 0.01f);
+  EXPECT_NEAR(label.min.y, band.min.y, 0.01f) << "narrowed by the tile's clip";
+  EXPECT_NEAR(label.max.y, band.max.y, 0.01f);
+
+  for (const backends::DrawItem& item : list.Items()) {
+    if (item.kind == backends::DrawItem::Kind::Text) {
+      EXPECT_EQ(item.clip, 1);
+    }
+  }
+  EXPECT_EQ(list.Items().front().clip, -1) << "the canvas";
+  EXPECT_EQ(list.Items().back().clip, -1) << "the object beside the tile";
+  EXPECT_TRUE(std::any_of(list.Items().begin(), list.Items().end(), [&](const backends::DrawItem& item) {
+    return item.kind == backends::DrawItem::Kind::Shape && item.clip == 0;
+  })) << "the tile's own face";
+}
 
 }  // namespace

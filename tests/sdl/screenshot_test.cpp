@@ -130,4 +130,37 @@ TEST(ScreenshotFailure, SaysWhyWhenTheFileCannotBeWritten) {
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
 }
 
+// Tiles dropping in come from above the tray: they show only once they are inside it, so the
+// header over the tray stays background while the board fills.
+TEST(ScreenshotClip, ShowsNothingOfTheFallingTilesAboveTheTray) {
+  tarnvelt::test::GameHarness game;
+  game.SetNormalPlay();
+  game.Start();
+  game.Step(4);  // the tiles are half way down
+  const fs::path path = fs::temp_directory_path() / ("tarnvelt-refill-" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(backends::RenderScreenshot(game.World(), path.string(), error)) << error;
+  Picture picture = Load(path);
+  fs::remove(path);
+  ASSERT_TRUE(picture) << IMG_GetError();
+
+  const engine::GameObject* tray = game.World().Find("Canvas/GridHolder/Tray");
+  ASSERT_NE(tray, nullptr);
+  const float trayTop = tray->ScreenPosition().y - tray->size.y / 2.0f;
+  // A tile of the top row is in flight above the tray at this moment.
+  const float topRow = game.TilePosition(7).y;
+  ASSERT_LT(topRow - tarnvelt::scene::kTileSize / 2.0f, trayTop - 40.0f) << "no tile above the tray to hide";
+  int painted = 0;
+  for (int column = 0; column < 5; ++column) {
+    if (column == 2) continue;  // the score sits above the middle column
+    const float x = game.TilePosition(column * 8 + 7).x;
+    for (float y = trayTop - 40.0f; y < trayTop - 1.0f; y += 1.0f) {
+      for (float dx = -60.0f; dx <= 60.0f; dx += 4.0f) {
+        painted += !Matches(PixelAt(picture.get(), {x + dx, y}), tarnvelt::scene::kBackground);
+      }
+    }
+  }
+  EXPECT_EQ(painted, 0);
+}
+
 }  // namespace

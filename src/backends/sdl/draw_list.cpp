@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/animator.hpp"
+#include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/line_segment.hpp"
 #include "engine/particle_effect.hpp"
@@ -72,6 +73,14 @@ std::uint64_t SignatureOf(const DrawItem& item) {
   // An endless effect is drawn the same at every age, so its age does not count.
   s.Add(item.playTime > 0.0f ? item.age : 0.0f);
   s.Add(item.playTime);
+  s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.clip)));
+  return s.Value();
+}
+
+std::uint64_t SignatureOf(const ClipBox& box) {
+  Signature s;
+  s.Add(box.min);
+  s.Add(box.max);
   return s.Value();
 }
 
@@ -100,6 +109,8 @@ DrawList::Role DrawList::RoleOf(const engine::Component& component) {
     role = Role::Effect;
   } else if (dynamic_cast<const engine::Animator*>(&component)) {
     role = Role::Animator;
+  } else if (dynamic_cast<const engine::ClipRect*>(&component)) {
+    role = Role::Clip;
   }
   roles_.emplace_back(type, role);
   return role;
@@ -115,18 +126,20 @@ const T* DrawList::First(const engine::GameObject& object, Role role) {
 
 void DrawList::Build(const engine::World& world) {
   items_.clear();
+  clips_.clear();
   screen_ = world.ScreenSize();
   unit_ = world.CanvasScale();
   for (const auto& root : world.Roots()) {
     if (!root->ActiveInHierarchy() || root->Destroyed()) continue;
     Node node = Place(*root, nullptr);
     ApplyPose(*root, node);
-    Visit(*root, node, nullptr);
+    Visit(*root, node, nullptr, -1);
   }
   signature_ = 1469598103934665603ull;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     signature_ = (signature_ ^ SignatureOf(items_[i])) * 1099511628211ull + i + 1;
   }
+  for (const ClipBox& box : clips_) signature_ = (signature_ ^ SignatureOf(box)) * 1099511628211ull;
 }
 
 DrawList::Node DrawList::Place(const engine::GameObject& object, const Node* parent) const {
@@ -181,20 +194,40 @@ engine::Vec2 DrawList::SizeOf(const engine::GameObject& object, const Node& node
   return {object.size.x * node.worldScale.x * unit_ * node.k, object.size.y * node.worldScale.y * unit_ * node.k};
 }
 
-void DrawList::Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot) {
-  if (parentSlot) AddGlows(object, node, *parentSlot);
+void DrawList::Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, int parentClip) {
+  const int clip = ClipOf(object, node, parentClip);
+  if (parentSlot) AddGlows(object, node, *parentSlot, clip);
   // Where the glows of the children go: behind this object's own items.
   std::size_t slot = items_.size();
-  AddComponents(object, node);
+  AddComponents(object, node, clip);
   for (const auto& child : object.Children()) {
     if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
     Node childNode = Place(*child, &node);
     ApplyPose(*child, childNode);
-    Visit(*child, childNode, &slot);
+    Visit(*child, childNode, &slot, clip);
   }
 }
 
-void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot) {
+int DrawList::ClipOf(const engine::GameObject& object, const Node& node, int parentClip) {
+  const auto* rect = First<engine::ClipRect>(object, Role::Clip);
+  if (!rect || !rect->Enabled()) return parentClip;
+  const bool own = rect->size.x <= 0.0f || rect->size.y <= 0.0f;
+  const engine::Vec2 layout = own ? object.size : rect->size;
+  const float sx = node.worldScale.x * unit_;
+  const float sy = node.worldScale.y * unit_;
+  const engine::Vec2 centre = Map(node, {node.raw.x + rect->offset.x * sx, node.raw.y - rect->offset.y * sy});
+  const engine::Vec2 half{layout.x * sx * node.k * 0.5f, layout.y * sy * node.k * 0.5f};
+  ClipBox box{{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
+  if (parentClip >= 0) {
+    const ClipBox& outer = clips_[static_cast<std::size_t>(parentClip)];
+    box = {{std::fmax(box.min.x, outer.min.x), std::fmax(box.min.y, outer.min.y)},
+           {std::fmin(box.max.x, outer.max.x), std::fmin(box.max.y, outer.max.y)}};
+  }
+  clips_.push_back(box);
+  return static_cast<int>(clips_.size()) - 1;
+}
+
+void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, int clip) {
   for (const auto& component : object.Components()) {
     if (RoleOf(*component) != Role::Effect || !component->Enabled()) continue;
     const auto* effect = static_cast<const engine::ParticleEffect*>(component.get());
@@ -205,17 +238,19 @@ void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std:
     item.size = SizeOf(object, node);
     item.color = Faded(effect->startColor, node.alpha);
     item.playTime = static_cast<float>(effect->playTime);
+    item.clip = clip;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(slot), item);
     ++slot;
   }
 }
 
-void DrawList::AddComponents(const engine::GameObject& object, const Node& node) {
+void DrawList::AddComponents(const engine::GameObject& object, const Node& node, int clip) {
   const engine::Vec2 centre = Map(node, node.raw);
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
     DrawItem item;
     item.centre = centre;
+    item.clip = clip;
     const Role role = RoleOf(*component);
     if (role == Role::Image) {
       const auto* image = static_cast<const engine::Image*>(component.get());

@@ -46,6 +46,15 @@ struct DrawItem {
   // A particle effect's time since it started and its play time (0: endless), seconds.
   float age = 0.0f;
   float playTime = 0.0f;
+  // The entry of DrawList::Clips() the item is drawn inside, −1 for none.
+  int clip = -1;
+};
+
+// A rectangle in logical pixels that an object's subtree is drawn inside.
+struct ClipBox {
+  engine::Vec2 min;
+  engine::Vec2 max;
+  bool Empty() const { return max.x <= min.x || max.y <= min.y; }
 };
 
 // The visible scene as a flat list in drawing order (depth first, children in order, an
@@ -55,6 +64,7 @@ class DrawList {
  public:
   void Build(const engine::World& world);
   const std::vector<DrawItem>& Items() const { return items_; }
+  const std::vector<ClipBox>& Clips() const { return clips_; }
   std::uint64_t Signature() const { return signature_; }
 
  private:
@@ -69,15 +79,18 @@ class DrawList {
   };
 
   // What a component is to the drawing.
-  enum class Role { Image, Text, TextInput, Line, Effect, Animator, None };
+  enum class Role { Image, Text, TextInput, Line, Effect, Animator, Clip, None };
 
   Node Place(const engine::GameObject& object, const Node* parent) const;
   void ApplyPose(const engine::GameObject& object, Node& node);
-  // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn).
-  void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot);
+  // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn);
+  // `clip`: the clip of the parent's subtree.
+  void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, int clip);
+  // The clip of the object's subtree: the parent's, narrowed by the object's own ClipRect.
+  int ClipOf(const engine::GameObject& object, const Node& node, int parentClip);
   // A glow is drawn behind the parent of the object that carries it.
-  void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot);
-  void AddComponents(const engine::GameObject& object, const Node& node);
+  void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, int clip);
+  void AddComponents(const engine::GameObject& object, const Node& node, int clip);
   // Found by a cast once per component class: casts for every component of every frame
   // would cost more than all the rest of a build.
   Role RoleOf(const engine::Component& component);
@@ -93,6 +106,7 @@ class DrawList {
   // A handful of classes: a short list searched by pointer beats hashing.
   std::vector<std::pair<const std::type_info*, Role>> roles_;
   std::vector<DrawItem> items_;
+  std::vector<ClipBox> clips_;
   std::uint64_t signature_ = 0;
   engine::Vec2 screen_;
   float unit_ = 1.0f;

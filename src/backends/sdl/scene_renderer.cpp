@@ -67,7 +67,14 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
                         static_cast<int>(std::lround(box.Logical().x * scale_)),
                         static_cast<int>(std::lround(box.Logical().y * scale_))};
   SDL_RenderSetClipRect(renderer_, &screen);
+  int clip = -1;
+  bool hidden = false;
   for (const DrawItem& item : list.Items()) {
+    if (item.clip != clip) {
+      clip = item.clip;
+      hidden = !Clip(clip < 0 ? nullptr : &list.Clips()[static_cast<std::size_t>(clip)], screen);
+    }
+    if (hidden) continue;
     switch (item.kind) {
       case DrawItem::Kind::Shape: DrawShape(item); break;
       case DrawItem::Kind::Icon: DrawIcon(item); break;
@@ -83,6 +90,25 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   text_->EndFrame();
   icons_.EndFrame();
   masks_.EndFrame();
+}
+
+// Narrows drawing to the box (in logical pixels) within the screen; false when nothing of it
+// shows.
+bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
+  mesh_.Flush(renderer_);  // what came before keeps its own clip
+  if (!box) {
+    SDL_RenderSetClipRect(renderer_, &screen);
+    return true;
+  }
+  const SDL_FPoint min = Out(box->min);
+  const SDL_FPoint max = Out(box->max);
+  const SDL_Rect wanted{static_cast<int>(std::lround(min.x)), static_cast<int>(std::lround(min.y)),
+                        static_cast<int>(std::lround(max.x) - std::lround(min.x)),
+                        static_cast<int>(std::lround(max.y) - std::lround(min.y))};
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&wanted, &screen, &inside)) return false;
+  SDL_RenderSetClipRect(renderer_, &inside);
+  return true;
 }
 
 void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {

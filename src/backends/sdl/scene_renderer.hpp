@@ -31,6 +31,7 @@ class SceneRenderer {
   SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text);
 
   void Clear(const DrawList& list, const Letterbox& box);
+  bool Clip(const ClipBox* box, const SDL_Rect& screen);
   void DrawShape(const DrawItem& item);
   void FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color);
   void DrawIcon(const DrawItem& item);
