@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 #include "support/game_harness.hpp"
 
 namespace {

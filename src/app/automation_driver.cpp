@@ -12,7 +12,6 @@
 #include <typeinfo>
 
 #include "app/json.hpp"
-#include "backends/sdl/screenshot.hpp"
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
@@ -101,8 +100,9 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed)
-    : prefs_(prefs), session_(prefs, seed) {
+AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
+                                   ScreenshotWriter screenshot)
+    : prefs_(prefs), session_(prefs, seed), screenshot_(std::move(screenshot)) {
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex_);
     logLines_.push_back({engine::LogLevelName(level), std::string(message)});
@@ -387,8 +387,9 @@ std::string AutomationDriver::Pause(bool paused) {
 
 std::string AutomationDriver::Screenshot(std::string_view path) {
   if (path.empty()) return Error("usage: screenshot FILE");
+  if (!screenshot_) return Error("screenshots are not available in this build");
   std::string error;
-  if (!backends::RenderScreenshot(session_.World(), std::string(path), error)) return Error(error);
+  if (!screenshot_(session_.World(), std::string(path), error)) return Error(error);
   return Ok();
 }
 

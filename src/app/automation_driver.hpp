@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <optional>
@@ -12,7 +13,8 @@
 
 namespace engine {
 class PreferenceStore;
-}
+class World;
+}  // namespace engine
 
 namespace tarnvelt {
 
@@ -21,7 +23,13 @@ namespace tarnvelt {
 // caller can lay out a saved game first. The commands are documented in docs/automation.md.
 class AutomationDriver {
  public:
-  AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed);
+  // Draws the world's current frame into a PNG file; false with `error` on failure. Given by
+  // whoever starts the driver, so the driver itself needs no renderer.
+  using ScreenshotWriter = std::function<bool(const engine::World& world, const std::string& path, std::string& error)>;
+
+  // Without a screenshot writer, `screenshot` answers that it is not available.
+  AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
+                   ScreenshotWriter screenshot = {});
   ~AutomationDriver();
   AutomationDriver(const AutomationDriver&) = delete;
   AutomationDriver& operator=(const AutomationDriver&) = delete;
@@ -62,6 +70,7 @@ class AutomationDriver {
 
   engine::PreferenceStore& prefs_;
   GameSession session_;
+  ScreenshotWriter screenshot_;
   int logSink_ = 0;
   std::mutex logMutex_;
   std::vector<LogLine> logLines_;

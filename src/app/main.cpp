@@ -1,10 +1,10 @@
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 
 #include "app/automation_driver.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
+#include "backends/sdl/screenshot.hpp"
 #include "backends/store/data_directory.hpp"
 #include "backends/store/sqlite_preference_store.hpp"
 #include "engine/log.hpp"
@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
   });
   auto prefs = backends::OpenPreferenceStore(backends::DataDirectoryFromEnvironment(options.dataDir));
   if (!options.headless) return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen);
-  // Screenshots go through SDL's software renderer: never a window, never a sound device.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  tarnvelt::AutomationDriver driver(*prefs, options.seed);
+  backends::KeepOffDisplayAndSound();
+  tarnvelt::AutomationDriver driver(*prefs, options.seed, [](const engine::World& world, const std::string& path,
+                                                                 std::string& error) {
+    return backends::RenderScreenshot(world, path, error);
+  });
   driver.Run(std::cin, std::cout);
   return 0;
 }

@@ -11,7 +11,7 @@
 
 #include "backends/sdl/mixer_library.hpp"
 #include "backends/sdl/sdl_audio_device.hpp"
-#include "backends/sdl/sound_recipes.hpp"
+#include "backends/render/sound_recipes.hpp"
 #include "engine/log.hpp"
 #include "scene/sound_list.hpp"
 

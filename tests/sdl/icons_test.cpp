@@ -1,4 +1,4 @@
-#include "backends/sdl/icon_files.hpp"
+#include "backends/render/icon_files.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -7,7 +7,7 @@
 
 #include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/input_translator.hpp"
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 #include "engine/big_integer.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "board/grid_holder.hpp"

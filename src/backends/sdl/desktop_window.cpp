@@ -1,7 +1,7 @@
 #include "backends/sdl/desktop_window.hpp"
 
 #include "backends/sdl/icon_cache.hpp"
-#include "backends/sdl/icon_files.hpp"
+#include "backends/render/icon_files.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "engine/log.hpp"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 #include "backends/sdl/font_files.hpp"
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 #include "engine/world.hpp"
 
 namespace backends {

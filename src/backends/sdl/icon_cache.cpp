@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-#include "backends/sdl/icon_files.hpp"
+#include "backends/render/icon_files.hpp"
 #include "engine/log.hpp"
 
 namespace backends {

@@ -1,6 +1,6 @@
 #include "backends/sdl/input_translator.hpp"
 
-#include "backends/sdl/ui_hit_test.hpp"
+#include "backends/render/ui_hit_test.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 
 namespace engine {
 class GameObject;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 #include "backends/sdl/font_files.hpp"
 #include "backends/sdl/icon_cache.hpp"
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 #include "backends/sdl/mask_cache.hpp"
 #include "backends/sdl/mesh.hpp"
 #include "backends/sdl/text_cache.hpp"

@@ -4,12 +4,13 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 #include "backends/sdl/font_files.hpp"
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "engine/world.hpp"
 
@@ -32,6 +33,11 @@ bool PngReady(std::string& error) {
 }
 
 }  // namespace
+
+void KeepOffDisplayAndSound() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 bool RenderScreenshot(const engine::World& world, const std::string& path, std::string& error, engine::Vec2 size) {
   const engine::Vec2 logical = world.ScreenSize();

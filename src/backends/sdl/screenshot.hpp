@@ -10,6 +10,10 @@ class World;
 
 namespace backends {
 
+// For a run without a window whose screenshots go through the software renderer: the
+// process never opens a display or a sound device.
+void KeepOffDisplayAndSound();
+
 // The world's current frame drawn by the software renderer into a PNG at `size` output pixels
 // (default: the logical screen size), no display needed. false with `error` on failure.
 bool RenderScreenshot(const engine::World& world, const std::string& path, std::string& error,

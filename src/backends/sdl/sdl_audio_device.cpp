@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "backends/sdl/mixer_library.hpp"
-#include "backends/sdl/sound_recipes.hpp"
+#include "backends/render/sound_recipes.hpp"
 #include "engine/log.hpp"
 
 namespace backends {

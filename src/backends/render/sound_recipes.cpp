@@ -1,4 +1,4 @@
-#include "backends/sdl/sound_recipes.hpp"
+#include "backends/render/sound_recipes.hpp"
 
 #include <algorithm>
 #include <cmath>

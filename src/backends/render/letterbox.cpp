@@ -1,4 +1,4 @@
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 
 #include <algorithm>
 

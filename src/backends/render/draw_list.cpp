@@ -1,4 +1,4 @@
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "backends/sdl/letterbox.hpp"
+#include "backends/render/letterbox.hpp"
 
 namespace {
 

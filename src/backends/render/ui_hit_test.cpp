@@ -1,4 +1,4 @@
-#include "backends/sdl/ui_hit_test.hpp"
+#include "backends/render/ui_hit_test.hpp"
 
 #include <cmath>
 #include <functional>

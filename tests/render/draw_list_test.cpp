@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backends/headless/headless_backend.hpp"
-#include "backends/sdl/draw_list.hpp"
+#include "backends/render/draw_list.hpp"
 #include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"

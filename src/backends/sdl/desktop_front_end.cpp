@@ -1,0 +1,123 @@
+#include "backends/sdl/desktop_front_end.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "backends/sdl/desktop_platform.hpp"
+#include "backends/sdl/desktop_window.hpp"
+#include "backends/sdl/font_files.hpp"
+#include "backends/sdl/frame_pacer.hpp"
+#include "backends/sdl/input_translator.hpp"
+#include "backends/sdl/null_haptics_device.hpp"
+#include "backends/sdl/sdl_audio_device.hpp"
+
+namespace backends {
+
+namespace {
+
+void SetDesktopManners() {
+  // The window class names the desktop entry (data/tarnvelt.desktop).
+  setenv("SDL_VIDEO_X11_WMCLASS", "tarnvelt", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tarnvelt", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "Tarnvelt");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The first click on an unfocused window plays; a touch arrives once, as a finger.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+// Feeds this frame's window events to the input; false once the player asked to quit.
+bool PumpEvents(InputTranslator& input, DesktopWindow& window) {
+  bool running = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (input.Handle(event)) {
+      case InputTranslator::Action::Quit: running = false; break;
+      case InputTranslator::Action::ToggleFullscreen:
+        window.ToggleFullscreen();
+        [[fallthrough]];
+      case InputTranslator::Action::Redraw:
+        // Later events of this batch already land in the new fit.
+        window.Invalidate();
+        input.SetLetterbox(window.CurrentLetterbox());
+        break;
+      case InputTranslator::Action::None: break;
+    }
+  }
+  return running;
+}
+
+}  // namespace
+
+// They outlive the world built on them.
+struct DesktopFrontEnd::Devices {
+  SdlAudioDevice audio;
+  NullHapticsDevice haptics;
+  DesktopPlatform platform;
+};
+
+DesktopFrontEnd::DesktopFrontEnd() : devices_(std::make_unique<Devices>()) {}
+
+std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(std::string& error) {
+  SetDesktopManners();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::optional<FontFiles> fonts = LocateFonts(error);
+  std::unique_ptr<DesktopWindow> window;
+  if (fonts) window = DesktopWindow::Open(DesktopPlatform::kLogicalScreen, *fonts, error);
+  if (!window) {
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<DesktopFrontEnd> frontEnd(new DesktopFrontEnd());
+  frontEnd->window_ = std::move(window);
+  // The sound device opens once the first frame is on the screen: the player sees the game
+  // sooner, and sounds asked for before then wait for it.
+  DesktopFrontEnd* self = frontEnd.get();
+  self->window_->onFirstPresent = [self] {
+    if (self->onFirstFrame_) self->onFirstFrame_();
+    self->devices_->audio.Open();
+  };
+  return frontEnd;
+}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+  window_->onFirstPresent = nullptr;
+  devices_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+engine::Services DesktopFrontEnd::Services(engine::PreferenceStore& prefs) {
+  return {&prefs, &devices_->audio, &devices_->haptics, &devices_->platform, window_.get()};
+}
+
+void DesktopFrontEnd::ToggleFullscreen() {
+  window_->ToggleFullscreen();
+  window_->Invalidate();
+}
+
+void DesktopFrontEnd::DrawEveryFrame(bool on) { window_->drawEveryFrame = on; }
+
+void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
+  InputTranslator input(world);
+  FramePacer pacer;
+  input.SetLetterbox(window_->CurrentLetterbox());
+  bool running = true;
+  for (long frame = 0; running && (frameLimit <= 0 || frame < frameLimit); ++frame) {
+    running = PumpEvents(input, *window_);
+    devices_->audio.Update();
+    devices_->platform.ReapOpeners();
+    world.Frame(pacer.Elapsed());
+    pacer.SetRate(devices_->platform.TargetFrameRate());
+    pacer.WaitForNextFrame();
+  }
+}
+
+}  // namespace backends
