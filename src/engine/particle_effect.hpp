@@ -13,7 +13,8 @@ namespace engine {
 // stopped. Its time runs on the world clock, hidden or not.
 class ParticleEffect : public Behaviour<ParticleEffect> {
  public:
-  enum class Kind { Burst, Trail, Glow };
+  // A glow and a ring are drawn behind the object's parent: a soft halo, a crisp rim.
+  enum class Kind { Burst, Trail, Glow, Ring };
 
   ParticleEffect() : Behaviour(false) {}
 

@@ -2,6 +2,7 @@
 #include "board/tile.hpp"
 #include "engine/animator.hpp"
 #include "engine/clip_rect.hpp"
+#include "engine/draw_order.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/line_segment.hpp"
@@ -68,6 +69,9 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   // The crown sits in the band above the number, its points just over the top edge.
   tile.kingSPrite = &Picture(world, object, "King", {0.0f, 58.0f, 0.0f}, {60.0f, 60.0f}, kWhite, "crown");
   tile.kingSPrite->SetEnabled(false);
+  // The number and the crown stay above the chain's line.
+  tile.text->Object().AddComponent<engine::DrawOrder>().order = 1;
+  tile.kingSPrite->Object().AddComponent<engine::DrawOrder>().order = 1;
   tile.swapSelectedSPrite = &Picture(world, object, "SwapSelected", {}, {kTileSize + 16.0f, kTileSize + 16.0f},
                                      engine::Color{1.0f, 1.0f, 1.0f, 0.35f}, "", 34.0f);
   tile.swapSelectedSPrite->SetEnabled(false);
@@ -82,7 +86,8 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   tile.blockMatchParticle8 = &Effect(world, object, face, "BlockMatchParticle8", Kind::Burst, 0.8);
   tile.horizontalTrailParticle = &Effect(world, object, face, "HorizontalTrailParticle", Kind::Trail, 0.5);
   tile.verticleTrailParticle = &Effect(world, object, face, "VerticleTrailParticle", Kind::Trail, 0.5);
-  tile.selectedBlockParticle = &Effect(world, object, face, "SelectedBlockParticle", Kind::Glow, 0.0);
+  // A chained tile keeps a pale rim until the chain lets it go.
+  tile.selectedBlockParticle = &Effect(world, object, face, "SelectedBlockParticle", Kind::Ring, 0.0);
   tile.hamerHitParticle = &Effect(world, object, face, "HamerHitParticle", Kind::Burst, 1.2);
   tile.lastBlockParticle = &Effect(world, object, face, "LastBlockParticle", Kind::Burst, 0.8);
   return object;
@@ -91,7 +96,7 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
 GameObject& BuildLineTemplate(World& world, GameObject& parent) {
   GameObject& object = Child(world, parent, "Line");
   object.SetActive(false);
-  object.AddComponent<engine::LineSegment>().width = 18.0f;
+  object.AddComponent<engine::LineSegment>().width = 22.0f;
   return object;
 }
 
@@ -112,6 +117,7 @@ GridHolder& BuildBoard(World& world, GameObject& canvas) {
   auto& clip = board.AddComponent<engine::ClipRect>();
   clip.offset = {kTrayCentre.x, kTrayCentre.y};
   clip.size = kTraySize;
+  board.AddComponent<engine::SortingGroup>();
   GameObject& tileParent = Child(world, board, "TileParent");
   GameObject& lines = Child(world, board, "LineParent");
   // Its horizontal screen position sets the touch target: 1008 px gives a half size of 70.

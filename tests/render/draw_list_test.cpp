@@ -7,6 +7,8 @@
 
 #include "backends/headless/headless_backend.hpp"
 #include "backends/render/draw_list.hpp"
+#include "board/grid_holder.hpp"
+#include "board/tile.hpp"
 #include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -15,6 +17,8 @@
 #include "engine/text.hpp"
 #include "engine/tween.hpp"
 #include "engine/world.hpp"
+#include "support/boards.hpp"
+#include "support/game_harness.hpp"
 
 namespace {
 
@@ -148,6 +152,51 @@ TEST(DrawListClip, HoldsTheSubtreeInsideTheRectangleAndItsAncestorsClips) {
   EXPECT_TRUE(std::any_of(list.Items().begin(), list.Items().end(), [&](const backends::DrawItem& item) {
     return item.kind == backends::DrawItem::Kind::Shape && item.clip == 0;
   })) << "the tile's own face";
+}
+
+// While a chain is held, each of its tiles keeps a rim of its own, and the line joining them
+// is drawn under every number on the board, so it never hides a digit.
+TEST(DrawListChain, MarksEveryChainedTileAndKeepsTheLineUnderTheNumbers) {
+  tarnvelt::test::GameHarness game;
+  game.SaveGame(tarnvelt::test::ColumnsBoard({{8, 8, 8, 4, 2, 4, 2, 4}, {2, 4, 8, 16, 2, 4, 2, 4}}), "0");
+  game.Start();
+  game.Step(30);
+  const std::vector<int> chain{0, 1, 2, 10};  // 8, 8, 8 up the first column, then 8 beside
+  game.PressTile(chain[0]);
+  game.Step(2);
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    game.MoveToTile(chain[i]);
+    game.Step(2);
+  }
+  game.Step(30);  // the bounces are over
+  ASSERT_EQ(game.Grid().selectedTiles, 4);
+
+  backends::DrawList list;
+  list.Build(game.World());
+  const auto& items = list.Items();
+  for (int slot : chain) {
+    const engine::Vec2 at = game.TilePosition(slot);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const backends::DrawItem& item) {
+      return item.kind == backends::DrawItem::Kind::Ring && engine::Distance(item.centre, at) < 1.0f;
+    })) << "slot " << slot << " has no mark";
+  }
+  std::size_t lastLine = 0;
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == backends::DrawItem::Kind::Line) {
+      lastLine = i;
+      ++lines;
+    }
+  }
+  EXPECT_EQ(lines, chain.size() - 1);
+  for (int slot = 0; slot < tarnvelt::GridHolder::kTileCount; ++slot) {
+    const std::string& label = game.Grid().tiles[slot]->text->GetText();
+    const auto drawn = std::find_if(items.begin(), items.end(), [&](const backends::DrawItem& item) {
+      return item.kind == backends::DrawItem::Kind::Text && item.name == &label;
+    });
+    ASSERT_NE(drawn, items.end()) << "slot " << slot;
+    EXPECT_GT(static_cast<std::size_t>(drawn - items.begin()), lastLine) << "slot " << slot << " is under the line";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "backends/render/draw_list.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "engine/animator.hpp"
 #include "engine/clip_rect.hpp"
+#include "engine/draw_order.hpp"
 #include "engine/game_object.hpp"
 #include "engine/line_segment.hpp"
 #include "engine/particle_effect.hpp"
@@ -74,6 +76,7 @@ std::uint64_t SignatureOf(const DrawItem& item) {
   s.Add(item.playTime > 0.0f ? item.age : 0.0f);
   s.Add(item.playTime);
   s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.clip)));
+  s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.order)));
   return s.Value();
 }
 
@@ -111,6 +114,10 @@ DrawList::Role DrawList::RoleOf(const engine::Component& component) {
     role = Role::Animator;
   } else if (dynamic_cast<const engine::ClipRect*>(&component)) {
     role = Role::Clip;
+  } else if (dynamic_cast<const engine::DrawOrder*>(&component)) {
+    role = Role::Order;
+  } else if (dynamic_cast<const engine::SortingGroup*>(&component)) {
+    role = Role::Group;
   }
   roles_.emplace_back(type, role);
   return role;
@@ -133,7 +140,7 @@ void DrawList::Build(const engine::World& world) {
     if (!root->ActiveInHierarchy() || root->Destroyed()) continue;
     Node node = Place(*root, nullptr);
     ApplyPose(*root, node);
-    Visit(*root, node, nullptr, -1);
+    Visit(*root, node, nullptr, Scope{});
   }
   signature_ = 1469598103934665603ull;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -194,28 +201,42 @@ engine::Vec2 DrawList::SizeOf(const engine::GameObject& object, const Node& node
   return {object.size.x * node.worldScale.x * unit_ * node.k, object.size.y * node.worldScale.y * unit_ * node.k};
 }
 
-void DrawList::Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, int parentClip) {
-  const int clip = ClipOf(object, node, parentClip);
-  if (parentSlot) AddGlows(object, node, *parentSlot, clip);
+void DrawList::Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, Scope scope) {
+  bool group = false;
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    switch (RoleOf(*component)) {
+      case Role::Clip:
+        scope.clip = Narrow(static_cast<const engine::ClipRect&>(*component), object, node, scope.clip);
+        break;
+      case Role::Order: scope.order = static_cast<const engine::DrawOrder&>(*component).order; break;
+      case Role::Group: group = true; break;
+      default: break;
+    }
+  }
+  if (parentSlot) AddGlows(object, node, *parentSlot, scope);
   // Where the glows of the children go: behind this object's own items.
   std::size_t slot = items_.size();
-  AddComponents(object, node, clip);
+  AddComponents(object, node, scope);
   for (const auto& child : object.Children()) {
     if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
     Node childNode = Place(*child, &node);
     ApplyPose(*child, childNode);
-    Visit(*child, childNode, &slot, clip);
+    Visit(*child, childNode, &slot, scope);
+  }
+  if (group) {
+    const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(slot);
+    auto before = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(begin, items_.end(), before)) std::stable_sort(begin, items_.end(), before);
   }
 }
 
-int DrawList::ClipOf(const engine::GameObject& object, const Node& node, int parentClip) {
-  const auto* rect = First<engine::ClipRect>(object, Role::Clip);
-  if (!rect || !rect->Enabled()) return parentClip;
-  const bool own = rect->size.x <= 0.0f || rect->size.y <= 0.0f;
-  const engine::Vec2 layout = own ? object.size : rect->size;
+int DrawList::Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip) {
+  const bool own = rect.size.x <= 0.0f || rect.size.y <= 0.0f;
+  const engine::Vec2 layout = own ? object.size : rect.size;
   const float sx = node.worldScale.x * unit_;
   const float sy = node.worldScale.y * unit_;
-  const engine::Vec2 centre = Map(node, {node.raw.x + rect->offset.x * sx, node.raw.y - rect->offset.y * sy});
+  const engine::Vec2 centre = Map(node, {node.raw.x + rect.offset.x * sx, node.raw.y - rect.offset.y * sy});
   const engine::Vec2 half{layout.x * sx * node.k * 0.5f, layout.y * sy * node.k * 0.5f};
   ClipBox box{{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
   if (parentClip >= 0) {
@@ -227,30 +248,33 @@ int DrawList::ClipOf(const engine::GameObject& object, const Node& node, int par
   return static_cast<int>(clips_.size()) - 1;
 }
 
-void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, int clip) {
+void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, Scope scope) {
+  using Effect = engine::ParticleEffect;
   for (const auto& component : object.Components()) {
     if (RoleOf(*component) != Role::Effect || !component->Enabled()) continue;
-    const auto* effect = static_cast<const engine::ParticleEffect*>(component.get());
-    if (!effect->Playing() || effect->kind != engine::ParticleEffect::Kind::Glow) continue;
+    const auto* effect = static_cast<const Effect*>(component.get());
+    if (!effect->Playing() || (effect->kind != Effect::Kind::Glow && effect->kind != Effect::Kind::Ring)) continue;
     DrawItem item;
-    item.kind = DrawItem::Kind::Glow;
+    item.kind = effect->kind == Effect::Kind::Glow ? DrawItem::Kind::Glow : DrawItem::Kind::Ring;
     item.centre = Map(node, node.raw);
     item.size = SizeOf(object, node);
     item.color = Faded(effect->startColor, node.alpha);
     item.playTime = static_cast<float>(effect->playTime);
-    item.clip = clip;
+    item.clip = scope.clip;
+    item.order = scope.order;
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(slot), item);
     ++slot;
   }
 }
 
-void DrawList::AddComponents(const engine::GameObject& object, const Node& node, int clip) {
+void DrawList::AddComponents(const engine::GameObject& object, const Node& node, Scope scope) {
   const engine::Vec2 centre = Map(node, node.raw);
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
     DrawItem item;
     item.centre = centre;
-    item.clip = clip;
+    item.clip = scope.clip;
+    item.order = scope.order;
     const Role role = RoleOf(*component);
     if (role == Role::Image) {
       const auto* image = static_cast<const engine::Image*>(component.get());
@@ -294,7 +318,10 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
       item.width = line->width * unit_ * node.k;
     } else if (role == Role::Effect) {
       const auto* effect = static_cast<const engine::ParticleEffect*>(component.get());
-      if (!effect->Playing() || effect->kind == engine::ParticleEffect::Kind::Glow) continue;
+      if (!effect->Playing() || effect->kind == engine::ParticleEffect::Kind::Glow ||
+          effect->kind == engine::ParticleEffect::Kind::Ring) {
+        continue;
+      }
       item.kind = effect->kind == engine::ParticleEffect::Kind::Burst ? DrawItem::Kind::Burst : DrawItem::Kind::Trail;
       item.size = SizeOf(object, node);
       item.color = Faded(effect->startColor, node.alpha);

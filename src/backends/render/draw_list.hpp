@@ -12,6 +12,7 @@
 #include "engine/text.hpp"
 
 namespace engine {
+class ClipRect;
 class Component;
 class GameObject;
 class World;
@@ -22,7 +23,7 @@ namespace backends {
 // One thing to draw, resolved to the logical screen: where it is after every position,
 // scale, tween and animation pose, and how opaque after every fade.
 struct DrawItem {
-  enum class Kind { Shape, Icon, Text, Line, Burst, Trail, Glow };
+  enum class Kind { Shape, Icon, Text, Line, Burst, Trail, Glow, Ring };
   Kind kind = Kind::Shape;
   engine::Vec2 centre;  // logical pixels
   engine::Vec2 size;    // logical pixels
@@ -48,6 +49,8 @@ struct DrawItem {
   float playTime = 0.0f;
   // The entry of DrawList::Clips() the item is drawn inside, −1 for none.
   int clip = -1;
+  // Its place within its sorting group (DrawOrder).
+  int order = 0;
 };
 
 // A rectangle in logical pixels that an object's subtree is drawn inside.
@@ -79,18 +82,24 @@ class DrawList {
   };
 
   // What a component is to the drawing.
-  enum class Role { Image, Text, TextInput, Line, Effect, Animator, Clip, None };
+  enum class Role { Image, Text, TextInput, Line, Effect, Animator, Clip, Order, Group, None };
+
+  // How an object and its subtree are drawn, found in one pass over its components.
+  struct Scope {
+    int clip = -1;
+    int order = 0;
+  };
 
   Node Place(const engine::GameObject& object, const Node* parent) const;
   void ApplyPose(const engine::GameObject& object, Node& node);
   // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn);
-  // `clip`: the clip of the parent's subtree.
-  void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, int clip);
-  // The clip of the object's subtree: the parent's, narrowed by the object's own ClipRect.
-  int ClipOf(const engine::GameObject& object, const Node& node, int parentClip);
-  // A glow is drawn behind the parent of the object that carries it.
-  void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, int clip);
-  void AddComponents(const engine::GameObject& object, const Node& node, int clip);
+  // `scope`: the clip and order of the parent's subtree.
+  void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, Scope scope);
+  // The clip of the object's subtree: the parent's, narrowed by the object's ClipRect.
+  int Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip);
+  // A glow or ring is drawn behind the parent of the object that carries it.
+  void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, Scope scope);
+  void AddComponents(const engine::GameObject& object, const Node& node, Scope scope);
   // Found by a cast once per component class: casts for every component of every frame
   // would cost more than all the rest of a build.
   Role RoleOf(const engine::Component& component);

@@ -83,6 +83,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
       case DrawItem::Kind::Burst: DrawBurst(item); break;
       case DrawItem::Kind::Trail: DrawTrail(item); break;
       case DrawItem::Kind::Glow: DrawGlow(item); break;
+      case DrawItem::Kind::Ring: DrawRing(item); break;
     }
   }
   mesh_.Flush(renderer_);
@@ -222,22 +223,22 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   Copy(label->texture, {std::round(x), std::round(c.y - h * 0.5f), w, h}, ToSdl(item.color));
 }
 
+// A pale core in the chain's colour inside a dark edge: it reads over tiles of any colour,
+// its own included.
 void SceneRenderer::DrawLine(const DrawItem& item) {
   const SDL_FPoint a = Out(item.start);
   const SDL_FPoint b = Out(item.end);
   const float radius = item.width * 0.5f * scale_;
   if (radius < 0.25f) return;
-  const Paint core{ToSdl(item.color), ToSdl(item.endColor), a, b};
-  // A light halo, feathered over one core radius, makes the chain glow and keeps it visible
-  // over tiles of its own colour.
-  const Paint halo{WithAlpha(Lighter(core.from), 0.75f), WithAlpha(Lighter(core.to), 0.75f), a, b};
-  CapsuleOutline(a, b, radius * 1.5f, outline_);
-  mesh_.Convex(outline_, halo, radius);
+  const SDL_Color from = ToSdl(item.color);
+  const SDL_Color to = ToSdl(item.endColor);
+  const Uint8 opacity = std::min(from.a, to.a);
+  const Paint edge = Paint::Plain(WithAlpha({27, 31, 59, opacity}, 0.9f));
   CapsuleOutline(a, b, radius, outline_);
+  mesh_.Convex(outline_, edge, kFeather);
+  const Paint core{Lighter(Lighter(from)), Lighter(Lighter(to)), a, b};
+  CapsuleOutline(a, b, radius * 0.55f, outline_);
   mesh_.Convex(outline_, core, kFeather);
-  const Paint shine = Paint::Plain(WithAlpha({255, 255, 255, std::min(core.from.a, core.to.a)}, 0.45f));
-  CapsuleOutline(a, b, radius * 0.3f, outline_);
-  mesh_.Convex(outline_, shine, radius * 0.3f);
 }
 
 // Two rings of sparks flying out from the centre, slowing, shrinking and fading; each spark
@@ -279,6 +280,15 @@ void SceneRenderer::DrawGlow(const DrawItem& item) {
   const int radius = static_cast<int>(std::lround(std::max(item.size.x, item.size.y) * scale_ * 0.75f));
   Stamp(MaskCache::Shape::Halo, radius, Out(item.centre), 2.0f * static_cast<float>(radius),
         WithAlpha(ToSdl(item.color), 0.7f));
+}
+
+// A pale rim of the object's colour just outside it, drawn behind it: the object stands out
+// as picked from among its neighbours.
+void SceneRenderer::DrawRing(const DrawItem& item) {
+  const float rim = 9.0f * scale_;
+  const SDL_FPoint half{item.size.x * 0.5f * scale_ + rim, item.size.y * 0.5f * scale_ + rim};
+  const float radius = 0.18f * std::min(item.size.x, item.size.y) * scale_ + rim;
+  FillRoundedRect(Out(item.centre), half, radius, Lighter(Lighter(ToSdl(item.color))));
 }
 
 void SceneRenderer::Dot(SDL_FPoint centre, float radius, SDL_Color color) {

@@ -40,6 +40,7 @@ class SceneRenderer {
   void DrawBurst(const DrawItem& item);
   void DrawTrail(const DrawItem& item);
   void DrawGlow(const DrawItem& item);
+  void DrawRing(const DrawItem& item);
   void Dot(SDL_FPoint centre, float radius, SDL_Color color);
   void Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
   // A mask centred on a point, `size` pixels square.
