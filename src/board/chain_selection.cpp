@@ -45,10 +45,7 @@ bool GridHolder::MouseInBlock(float x, float y) const {
 
 bool GridHolder::CheckAdject(int x, int y) {
   firstSelectedTile = x;
-  auto dc = static_cast<float>(x / kRows - y / kRows);
-  auto dr = static_cast<float>(x % kRows - y % kRows);
-  double s = std::cos(static_cast<double>(dc)) + std::cos(static_cast<double>(dr));
-  if (s < 1.0 || s > static_cast<double>(1.6f)) return false;
+  if (!rules::NeighbourByCosine(x, y)) return false;
   engine::Vec2 screen = GetWorld().ScreenSize();
   float limit = screen.x / screen.y < 0.57f ? 430.0f : 250.0f;
   return engine::Distance(tiles[x]->Object().ScreenPosition(), tiles[y]->Object().ScreenPosition()) <= limit;
@@ -120,17 +117,14 @@ int GridHolder::DetectLine() const {
   return row ? 2 : 0;
 }
 
-// The first two tiles are equal; every further one equals the tile before it or its double.
+// The rule of values, the neighbour test, and in a power-up mode no chain beyond the tapped tile.
 bool GridHolder::FollowsValueRule(int candidate) {
   int n = selectedTiles;
   if (n == 0) return true;
   int newest = selectedTempval[static_cast<std::size_t>(n - 1)];
   if (!CheckAdject(newest, candidate)) return false;
-  const engine::BigInteger& v = tiles[candidate]->num;
-  const engine::BigInteger& w = tiles[newest]->num;
-  if (v != w && v != 2 * w) return false;
-  if (n == 1) return v == tiles[selectedTempval[0]]->num && !AnyPowerUpMode();
-  return true;
+  if (n == 1 && AnyPowerUpMode()) return false;
+  return rules::FollowsValueRule(n, tiles[newest]->num, tiles[candidate]->num);
 }
 
 void GridHolder::SelectionStep() {
@@ -168,7 +162,7 @@ void GridHolder::SelectionStep() {
   engine::BigInteger sum = 0;
   for (int i = 0; i < n; ++i) sum += tiles[selectedTempval[static_cast<std::size_t>(i)]]->num;
   if (n >= 2) AppConstant::isUserMatching = true;
-  ShowPreview(n >= 2, MergeResult(sum));
+  ShowPreview(n >= 2, rules::MergeResult(sum));
 }
 
 // The preview tile stands in for the score label while a chain of two or more is up.
@@ -183,15 +177,6 @@ void GridHolder::ShowPreview(bool chainShown, const engine::BigInteger& result) 
 
 void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {
   if (effect) effect->SetActive(on);
-}
-
-// The smallest power of two at least the sum, from 2 up to the largest tile.
-engine::BigInteger GridHolder::MergeResult(const engine::BigInteger& sum) {
-  const engine::BigInteger largest = PowerOfTwo(kLargestTileExponent);
-  if (sum >= largest) return largest;
-  engine::BigInteger p = 2;
-  while (p < sum) p *= 2;
-  return p;
 }
 
 }  // namespace tarnvelt

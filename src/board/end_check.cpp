@@ -1,4 +1,5 @@
 // Game over: no tile has an equal neighbour in any of the eight directions.
+#include "board/board_rules.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
@@ -10,21 +11,13 @@
 namespace tarnvelt {
 
 bool GridHolder::CheckEndgame() const {
-  // A board not built yet has no verdict.
-  for (const Tile* tile : tiles) {
-    if (!tile) return false;
+  rules::BoardView values{};
+  for (int s = 0; s < kTileCount; ++s) {
+    // A board not built yet has no verdict.
+    if (!tiles[s]) return false;
+    values[s] = &tiles[s]->num;
   }
-  for (int i = 0; i < kColumns; ++i) {
-    for (int j = 0; j < kRows; ++j) {
-      for (std::size_t k = 0; k < endGameCheckLine1.size(); ++k) {
-        int a = i + endGameCheckLine1[k];
-        int b = j + endGameCheckLine2[k];
-        if (a < 0 || a >= kColumns || b < 0 || b >= kRows) continue;
-        if (tiles[a * kRows + b]->num == tiles[i * kRows + j]->num) return false;
-      }
-    }
-  }
-  return true;
+  return !rules::HasMove(values, endGameCheckLine1, endGameCheckLine2);
 }
 
 engine::Routine GridHolder::CheckGameEndFun() {

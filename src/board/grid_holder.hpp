@@ -11,6 +11,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/random.hpp"
+#include "board/board_rules.hpp"
 #include "board/number_names.hpp"
 
 namespace engine {
@@ -26,9 +27,9 @@ class Tile;
 // The board controller: 40 tiles in 5 columns of 8, their values, colours and persistence.
 class GridHolder : public engine::Behaviour<GridHolder> {
  public:
-  static constexpr int kColumns = 5;
-  static constexpr int kRows = 8;
-  static constexpr int kTileCount = kColumns * kRows;
+  static constexpr int kColumns = rules::kColumns;
+  static constexpr int kRows = rules::kRows;
+  static constexpr int kTileCount = rules::kTileCount;
   static constexpr float kCellPitch = 175.0f;
   static constexpr double kFallSeconds = 0.18;
 
@@ -187,7 +188,6 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // Returns the slot the merge result ends in.
   int CollapseAndRefill(int lastSlot);
   void DiscardTiles();
-  static engine::BigInteger MergeResult(const engine::BigInteger& sum);
 };
 
 }  // namespace tarnvelt

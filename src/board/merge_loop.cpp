@@ -115,7 +115,7 @@ engine::Routine GridHolder::Merge() {
     SwitchEffect(MergeEffect(last, n), true);
   }
   StartRoutine(Scoring(sum));
-  engine::BigInteger result = MergeResult(sum);
+  engine::BigInteger result = rules::MergeResult(sum);
   tempX = engine::ToDecimal(result);
   Unclick(lastSlot);
   doubleTileIndex = lastSlot;
@@ -155,36 +155,26 @@ engine::Routine GridHolder::Merge() {
   FinishMove();
 }
 
-// Column by column, kept tiles move down to the lowest free slots (by exchanging entries of
-// `tiles`) and the removed tile objects are reused as new tiles placed above the board.
+// The tiles go where the collapse sends them; the removed ones come back above the board with
+// new values, drawn column by column from the bottom.
 int GridHolder::CollapseAndRefill(int lastSlot) {
-  int resultSlot = lastSlot;
-  for (int c = 0; c < kColumns; ++c) {
-    int count = 0;
-    int m = 0;
-    for (int r = 0; r < kRows; ++r) {
-      int s = c * kRows + r;
-      if (tiles[s]->GetClicked()) {
-        Unclick(s);
-        ++count;
-        continue;
-      }
-      int target = c * kRows + m;
-      tempTile = tiles[s];
-      tiles[s] = tiles[target];
-      tiles[target] = tempTile;
-      destTile[target] = count;
-      if (s == lastSlot) resultSlot = target;
-      ++m;
-    }
-    for (int o = 0; o <= kRows - 1 - m; ++o) {
-      int t = c * kRows + m + o;
-      SetNum(t, GenerateRandomTilesCount());
-      SetPosition(t, c, count + m + o);
-      destTile[t] = count;
-    }
+  std::array<bool, kTileCount> removed{};
+  for (int s = 0; s < kTileCount; ++s) {
+    removed[s] = tiles[s]->GetClicked();
+    if (removed[s]) Unclick(s);
   }
-  return resultSlot;
+  const rules::Collapse collapse = rules::CollapseChain(removed, lastSlot);
+  const std::array<Tile*, kTileCount> before = tiles;
+  for (int s = 0; s < kTileCount; ++s) {
+    tiles[s] = before[collapse.source[s]];
+    destTile[s] = collapse.fall[s];
+  }
+  for (int t = 0; t < kTileCount; ++t) {
+    if (!collapse.refilled[t]) continue;
+    SetNum(t, GenerateRandomTilesCount());
+    SetPosition(t, rules::ColumnOf(t), collapse.startRow[t]);
+  }
+  return collapse.resultSlot < 0 ? lastSlot : collapse.resultSlot;
 }
 
 void GridHolder::FinishMove() {

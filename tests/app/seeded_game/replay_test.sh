@@ -16,5 +16,7 @@ fi
 if ! cmp -s "$here/answers.txt" "$work/answers.txt"; then
   echo "the seeded game differs from the recorded one:" >&2
   diff <(tr ',' '\n' <"$here/answers.txt") <(tr ',' '\n' <"$work/answers.txt") | head -40 >&2
+  echo "a change meant to alter the game records the new answers (then read their diff):" >&2
+  echo "  bash tests/app/seeded_game/replay_test.sh BUILD/tarnvelt --record" >&2
   exit 1
 fi
