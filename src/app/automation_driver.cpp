@@ -1,17 +1,14 @@
 #include "app/automation_driver.hpp"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <memory>
-#include <typeinfo>
 
 #include "app/json.hpp"
+#include "app/world_walk.hpp"
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
@@ -61,24 +58,6 @@ std::optional<double> ParseReal(std::string_view text) {
   return value;
 }
 
-// The class name of a component without its namespace, e.g. "GridHolder".
-std::string ClassNameOf(const engine::Component& component) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(component).name();
-  std::size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-void ForEachObject(engine::World& world, const std::function<void(engine::GameObject&)>& visit) {
-  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& object) {
-    visit(object);
-    for (const auto& child : object.Children()) walk(*child);
-  };
-  for (const auto& root : world.Roots()) walk(*root);
-}
-
 std::string PositionJson(engine::Vec2 position) {
   return JsonLine({{"ok", true}, {"x", JsonNumber(position.x)}, {"y", JsonNumber(position.y)}});
 }
@@ -101,8 +80,9 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                                   ScreenshotWriter screenshot)
+                                   ScreenshotWriter screenshot, SessionRecorder* recorder)
     : prefs_(prefs), session_(prefs, seed), screenshot_(std::move(screenshot)) {
+  if (recorder) session_.Record(*recorder);
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex_);
     logLines_.push_back({engine::LogLevelName(level), std::string(message)});
@@ -118,6 +98,7 @@ void AutomationDriver::Run(std::istream& in, std::ostream& out) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << Execute(line, quit) << '\n' << std::flush;
   }
+  session_.Finish();
   prefs_.Flush();
 }
 
@@ -241,36 +222,14 @@ std::string AutomationDriver::Click(const Args& args) {
 }
 
 std::string AutomationDriver::Call(const Args& args) {
-  std::size_t dot = args.size() == 1 ? args[0].find('.') : std::string_view::npos;
-  if (dot == std::string_view::npos) return Error("usage: call Class.Operation");
-  std::string_view className = args[0].substr(0, dot);
-  std::string_view operation = args[0].substr(dot + 1);
-  engine::Component* live = nullptr;
-  ForEachObject(session_.World(), [&](engine::GameObject& object) {
-    if (live || object.Destroyed()) return;
-    for (const auto& component : object.Components()) {
-      if (ClassNameOf(*component) == className && object.ActiveInHierarchy()) {
-        live = component.get();
-        return;
-      }
-    }
-  });
-  if (!live) return Error("no live component '" + std::string(className) + "'");
-  if (!live->CallOperation(operation)) {
-    return Error("'" + std::string(className) + "' has no operation '" + std::string(operation) + "'");
-  }
-  return Ok();
+  if (args.size() != 1) return Error("usage: call Class.Operation");
+  std::string error = session_.Call(args[0]);
+  return error.empty() ? Ok() : Error(error);
 }
 
 std::string AutomationDriver::Type(std::string_view path, std::string_view text) {
-  if (path.empty()) return Error("usage: type PATH TEXT");
-  engine::GameObject* object = session_.World().Find(path);
-  auto* input = object ? object->GetComponent<engine::TextInput>() : nullptr;
-  if (!input) return Error("no text input '" + std::string(path) + "'");
-  if (!input->Focus()) return Error("'" + std::string(path) + "' is hidden or not interactable");
-  input->SetText(text);
-  input->EndEdit();
-  return Ok();
+  std::string error = session_.Type(path, text);
+  return error.empty() ? Ok() : Error(error);
 }
 
 std::string AutomationDriver::Tree() {
@@ -323,32 +282,22 @@ std::string AutomationDriver::State() {
   });
 }
 
-std::string AutomationDriver::Prefs() {
-  Json entries = Json::array();
-  for (const auto& entry : prefs_.Entries()) {
-    if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
-      entries.push_back({{"key", entry.key}, {"type", "int"}, {"value", *number}});
-    } else {
-      entries.push_back({{"key", entry.key}, {"type", "text"}, {"value", std::get<std::string>(entry.value)}});
-    }
-  }
-  return JsonLine({{"ok", true}, {"prefs", entries}});
-}
+std::string AutomationDriver::Prefs() { return JsonLine({{"ok", true}, {"prefs", PrefEntriesJson(prefs_)}}); }
 
 std::string AutomationDriver::Pref(const Args& args, std::string_view text) {
   if (args.size() < 2 || (args[1] != "int" && args[1] != "text")) return Error("usage: pref KEY int|text VALUE");
   if (args[1] == "int") {
     std::optional<std::int32_t> value = args.size() == 3 ? ParseNumber<std::int32_t>(args[2]) : std::nullopt;
     if (!value) return Error("usage: pref KEY int VALUE (a 32-bit integer)");
-    prefs_.SetInt(args[0], *value);
+    session_.SetPrefInt(args[0], *value);
   } else {
-    prefs_.SetString(args[0], text);
+    session_.SetPrefText(args[0], text);
   }
   return Ok();
 }
 
 std::string AutomationDriver::PrefClear() {
-  prefs_.DeleteAll();
+  session_.ClearPrefs();
   return Ok();
 }
 
@@ -376,12 +325,12 @@ std::string AutomationDriver::Events() {
 
 std::string AutomationDriver::Network(const Args& args) {
   if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return Error("usage: network on|off");
-  session_.Backend().platform.SetNetworkReachable(args[0] == "on");
+  session_.SetNetworkReachable(args[0] == "on");
   return Ok();
 }
 
 std::string AutomationDriver::Pause(bool paused) {
-  session_.World().ApplicationPause(paused);
+  session_.Pause(paused);
   return Ok();
 }
 

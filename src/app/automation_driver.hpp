@@ -18,6 +18,8 @@ class World;
 
 namespace tarnvelt {
 
+class SessionRecorder;
+
 // Drives the game from text commands, one per line, each answered by one line of JSON. The
 // store is open from the start; the scene is built at the first command that needs it, so a
 // caller can lay out a saved game first. The commands are documented in docs/automation.md.
@@ -27,14 +29,16 @@ class AutomationDriver {
   // whoever starts the driver, so the driver itself needs no renderer.
   using ScreenshotWriter = std::function<bool(const engine::World& world, const std::string& path, std::string& error)>;
 
-  // Without a screenshot writer, `screenshot` answers that it is not available.
+  // Without a screenshot writer, `screenshot` answers that it is not available. With a
+  // recorder the session is written down as it runs (docs/replays.md).
   AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                   ScreenshotWriter screenshot = {});
+                   ScreenshotWriter screenshot = {}, SessionRecorder* recorder = nullptr);
   ~AutomationDriver();
   AutomationDriver(const AutomationDriver&) = delete;
   AutomationDriver& operator=(const AutomationDriver&) = delete;
 
-  // Reads commands until "quit" or the end of the input, then flushes the store.
+  // Reads commands until "quit" or the end of the input, then ends the recording and flushes
+  // the store.
   void Run(std::istream& in, std::ostream& out);
   // One command; `quit` is set when the driver should stop.
   std::string Execute(std::string_view line, bool& quit);

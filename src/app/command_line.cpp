@@ -35,13 +35,24 @@ class HelpFormatter : public CLI::Formatter {
 void DeclareOptions(CLI::App& app, CommandLine& options) {
   CLI::Option* headless =
       app.add_flag("--headless", options.headless, "No window: automation commands in, JSON answers out");
-  app.add_option("--data-dir", options.dataDir, "Keep saved games in DIR, not $XDG_DATA_HOME/tarnvelt")
-      ->type_name("DIR");
-  app.add_option("--seed", options.seed, "Fix every random generator (tests, replays)")->type_name("N")->check(kDecimal);
+  CLI::Option* dataDir =
+      app.add_option("--data-dir", options.dataDir, "Keep saved games in DIR, not $XDG_DATA_HOME/tarnvelt")
+          ->type_name("DIR");
+  CLI::Option* seed =
+      app.add_option("--seed", options.seed, "Fix every random generator (tests, replays)")->type_name("N")->check(kDecimal);
   CLI::Option* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Play in full screen");
-  CLI::Option* windowed = app.add_flag("--windowed", options.windowed, "Play in a window (the default)");
+  CLI::Option* windowed = app.add_flag("--windowed", options.windowed, "Play (or replay) in a window");
   fullscreen->excludes(windowed)->excludes(headless);
   windowed->excludes(headless);
+  CLI::Option* record =
+      app.add_option("--record", options.record, "Write the session to FILE as it is played")->type_name("FILE");
+  app.add_option("--replay", options.replay, "Play FILE back, headless unless --windowed")
+      ->type_name("FILE")
+      ->excludes(record)
+      ->excludes(headless)
+      ->excludes(fullscreen)
+      ->excludes(dataDir)
+      ->excludes(seed);
 }
 
 }  // namespace

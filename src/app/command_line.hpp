@@ -15,6 +15,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   bool fullscreen = false;
   bool windowed = false;
+  std::optional<std::string> record;
+  std::optional<std::string> replay;
 };
 
 // Reads the command line into `options`. Returns nothing when the program should go on, else

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/replay_file.hpp"
+#include "app/replay_player.hpp"
+#include "app/session_recorder.hpp"
 #include "backends/sdl/desktop_front_end.hpp"
 #include "board/app_constant.hpp"
 #include "engine/log.hpp"
@@ -37,7 +40,8 @@ void ReportFirstFrame() {
 
 }  // namespace
 
-int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen) {
+int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
+                   SessionRecorder* recorder) {
   std::string error;
   std::unique_ptr<backends::DesktopFrontEnd> frontEnd = backends::DesktopFrontEnd::Open(error);
   if (!frontEnd) {
@@ -51,12 +55,28 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   {
     engine::World world(frontEnd->Services(prefs));
     RegisterGamePlayScene(world);
+    if (recorder) {
+      recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable());
+      frontEnd->Listen(recorder);
+    }
     world.LoadSceneNow(kGamePlayScene);
     frontEnd->Run(world, FrameLimit());
+    if (recorder) recorder->End(SummarizeSession(world, prefs));
   }
   prefs.Flush();
   frontEnd.reset();
   return 0;
+}
+
+int RunDesktopReplay(const std::string& path) {
+  std::string error;
+  std::unique_ptr<backends::DesktopFrontEnd> frontEnd = backends::DesktopFrontEnd::Open(error);
+  if (!frontEnd) {
+    engine::Log::Error("Tarnvelt cannot show the replay: " + error);
+    return 1;
+  }
+  ReplayScreen screen{&frontEnd->Presenter(), [&](engine::Ticks frameTime) { return frontEnd->Watch(frameTime); }};
+  return RunReplay(path, screen, std::cout, std::cerr);
 }
 
 }  // namespace tarnvelt

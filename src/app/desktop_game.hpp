@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 class PreferenceStore;
@@ -9,13 +10,22 @@ class PreferenceStore;
 
 namespace tarnvelt {
 
-// Plays the game in a desktop window (or full screen) until the player closes it; the store is flushed before
-// it returns. Returns the process exit code: 0, or 1 when the game cannot start (no display,
+class SessionRecorder;
+
+// Plays the game in a desktop window (or full screen) until the player closes it; the store
+// is flushed before it returns. Returns the process exit code: 0, or 1 when the game cannot start (no display,
 // no font), after a clear message in the log.
 //
 // For measurements, three variables of the environment: TARNVELT_FRAMES=N quits after N
 // frames, TARNVELT_DRAW_EVERY_FRAME=1 draws still frames too, TARNVELT_REPORT_FIRST_FRAME=1
 // prints "first-frame-us <wall clock in microseconds>" to standard error at the first frame.
-int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen);
+//
+// With a recorder (which needs a seed) the session is written down as it is played.
+int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
+                   SessionRecorder* recorder);
+
+// A recording played back in a window at its own pace (docs/replays.md); the exit status is
+// RunReplay's, or 1 when no window can be opened.
+int RunDesktopReplay(const std::string& path);
 
 }  // namespace tarnvelt

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <variant>
+
+#include "engine/preference_store.hpp"
 
 namespace tarnvelt {
 
@@ -19,6 +23,38 @@ Json JsonNumber(double value) {
   if (std::trunc(rounded) == rounded && std::fabs(rounded) < 1e15) return static_cast<long long>(rounded);
   // The shortest text that reads back as this double is the six-digit one.
   return rounded;
+}
+
+Json PrefEntriesJson(const engine::PreferenceStore& prefs) {
+  Json entries = Json::array();
+  for (const auto& entry : prefs.Entries()) {
+    if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+      entries.push_back({{"key", entry.key}, {"type", "int"}, {"value", *number}});
+    } else {
+      entries.push_back({{"key", entry.key}, {"type", "text"}, {"value", std::get<std::string>(entry.value)}});
+    }
+  }
+  return entries;
+}
+
+bool StorePrefEntries(const Json& entries, engine::PreferenceStore& prefs) {
+  if (!entries.is_array()) return false;
+  for (const Json& entry : entries) {
+    if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() || !entry.contains("value")) return false;
+    const Json& value = entry["value"];
+    const std::string type = entry.value("type", "");
+    const bool isInt = type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX;
+    if (!isInt && !(type == "text" && value.is_string())) return false;
+  }
+  for (const Json& entry : entries) {
+    const std::string key = entry["key"];
+    if (entry["type"] == "int") {
+      prefs.SetInt(key, entry["value"].get<std::int32_t>());
+    } else {
+      prefs.SetString(key, entry["value"].get<std::string>());
+    }
+  }
+  return true;
 }
 
 }  // namespace tarnvelt

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace engine {
+class PreferenceStore;
+}
+
 namespace tarnvelt {
 
 // Keys stay in the order they were written, so answers read as they are documented.
@@ -15,5 +19,10 @@ std::string JsonLine(const Json& value);
 // A number as the answers carry it: six significant digits (0.0333333 for two frames), null
 // when it is not finite.
 Json JsonNumber(double value);
+
+// Every stored key as [{"key","type":"int"/"text","value"}], in key order.
+Json PrefEntriesJson(const engine::PreferenceStore& prefs);
+// Stores entries written by PrefEntriesJson; false (and nothing stored) when they are malformed.
+bool StorePrefEntries(const Json& entries, engine::PreferenceStore& prefs);
 
 }  // namespace tarnvelt

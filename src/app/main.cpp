@@ -1,13 +1,27 @@
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 
 #include "app/automation_driver.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
+#include "app/replay_player.hpp"
+#include "app/session_recorder.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "backends/store/data_directory.hpp"
 #include "backends/store/sqlite_preference_store.hpp"
 #include "engine/log.hpp"
+
+namespace {
+
+// A recording must know its seed: without --seed, one is drawn here.
+std::uint64_t DrawSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   tarnvelt::CommandLine options;
@@ -16,13 +30,26 @@ int main(int argc, char** argv) {
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
   });
+  if (options.replay && options.windowed) return tarnvelt::RunDesktopReplay(*options.replay);
+  if (options.replay) return tarnvelt::RunReplay(*options.replay, {}, std::cout, std::cerr);
+  std::unique_ptr<tarnvelt::SessionRecorder> recorder;
+  if (options.record) {
+    std::string error;
+    if (!(recorder = tarnvelt::SessionRecorder::Create(*options.record, error))) {
+      std::cerr << "tarnvelt: " << error << '\n';
+      return 1;
+    }
+    if (!options.seed) options.seed = DrawSeed();
+  }
   auto prefs = backends::OpenPreferenceStore(backends::DataDirectoryFromEnvironment(options.dataDir));
-  if (!options.headless) return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen);
+  if (!options.headless) return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get());
   backends::KeepOffDisplayAndSound();
-  tarnvelt::AutomationDriver driver(*prefs, options.seed, [](const engine::World& world, const std::string& path,
-                                                                 std::string& error) {
-    return backends::RenderScreenshot(world, path, error);
-  });
+  tarnvelt::AutomationDriver driver(
+      *prefs, options.seed,
+      [](const engine::World& world, const std::string& path, std::string& error) {
+        return backends::RenderScreenshot(world, path, error);
+      },
+      recorder.get());
   driver.Run(std::cin, std::cout);
   return 0;
 }

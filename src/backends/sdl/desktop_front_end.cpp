@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
+#include "backends/render/session_listener.hpp"
 #include "backends/sdl/desktop_platform.hpp"
 #include "backends/sdl/desktop_window.hpp"
 #include "backends/sdl/font_files.hpp"
@@ -105,8 +107,11 @@ void DesktopFrontEnd::ToggleFullscreen() {
 
 void DesktopFrontEnd::DrawEveryFrame(bool on) { window_->drawEveryFrame = on; }
 
+bool DesktopFrontEnd::NetworkReachable() const { return devices_->platform.NetworkReachable(); }
+
 void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
   InputTranslator input(world);
+  input.SetListener(listener_);
   FramePacer pacer;
   input.SetLetterbox(window_->CurrentLetterbox());
   bool running = true;
@@ -114,10 +119,34 @@ void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
     running = PumpEvents(input, *window_);
     devices_->audio.Update();
     devices_->platform.ReapOpeners();
-    world.Frame(pacer.Elapsed());
+    const engine::Ticks delta = pacer.Elapsed();
+    if (listener_) {
+      listener_->Window(window_->CurrentLetterbox().Output());
+      listener_->Network(devices_->platform.NetworkReachable());
+      listener_->Frame(delta);
+    }
+    world.Frame(delta);
     pacer.SetRate(devices_->platform.TargetFrameRate());
     pacer.WaitForNextFrame();
   }
+}
+
+engine::Presenter& DesktopFrontEnd::Presenter() { return *window_; }
+
+bool DesktopFrontEnd::Watch(engine::Ticks frameTime) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) return false;
+    if (event.type != SDL_WINDOWEVENT) continue;
+    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      window_->Invalidate();
+    }
+  }
+  const auto now = std::chrono::steady_clock::now();
+  watchDue_ = watchDue_.value_or(now) + std::chrono::microseconds(frameTime * 1000000 / engine::kTicksPerSecond);
+  std::this_thread::sleep_until(*watchDue_);
+  return true;
 }
 
 }  // namespace backends

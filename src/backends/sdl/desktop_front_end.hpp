@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/time.hpp"
 #include "engine/world.hpp"
 
 namespace backends {
 
 class DesktopWindow;
+class SessionListener;
 
 // The desktop as a front end: the video system started with the desktop's manners, the
 // game's window, the sound, haptics and platform devices, and the loop that feeds the
@@ -32,8 +36,19 @@ class DesktopFrontEnd {
   // Called once, right after the first frame is on the screen (the sound opens then too).
   void OnFirstFrame(std::function<void()> callback) { onFirstFrame_ = std::move(callback); }
 
+  // Told everything the player and the device give the game, and each frame's time.
+  void Listen(SessionListener* listener) { listener_ = listener; }
+  bool NetworkReachable() const;
+
   // Frames until the player quits, or until `frameLimit` frames have run (0: no limit).
   void Run(engine::World& world, long frameLimit);
+
+  // For a replay, whose world draws into this window: handles the window's events (only
+  // closing and resizing count) and waits until `frameTime` more has passed since the
+  // previous call, so the frames go by at the pace they were recorded. False once the
+  // window is closed.
+  engine::Presenter& Presenter();
+  bool Watch(engine::Ticks frameTime);
 
  private:
   struct Devices;
@@ -42,6 +57,8 @@ class DesktopFrontEnd {
   std::unique_ptr<Devices> devices_;
   std::unique_ptr<DesktopWindow> window_;
   std::function<void()> onFirstFrame_;
+  SessionListener* listener_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> watchDue_;
 };
 
 }  // namespace backends

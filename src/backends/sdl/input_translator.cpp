@@ -53,21 +53,28 @@ InputTranslator::Action InputTranslator::Handle(const SDL_Event& event) {
   return Action::None;
 }
 
+void InputTranslator::Queue(engine::Pointer::EventKind kind, engine::Vec2 at) {
+  world_.Input().Queue(kind, at);
+  if (listener_) listener_->Pointer(kind, at);
+}
+
 void InputTranslator::Press(engine::Vec2 at) {
-  world_.Input().Queue(engine::Pointer::EventKind::Down, at);
+  Queue(engine::Pointer::EventKind::Down, at);
   engine::Button* button = ButtonAt(world_, at);
   pressedButton_ = button ? button->Object().shared_from_this() : std::shared_ptr<engine::GameObject>();
 }
 
-void InputTranslator::MoveTo(engine::Vec2 to) { world_.Input().Queue(engine::Pointer::EventKind::Move, to); }
+void InputTranslator::MoveTo(engine::Vec2 to) { Queue(engine::Pointer::EventKind::Move, to); }
 
 void InputTranslator::Release(engine::Vec2 at) {
-  world_.Input().Queue(engine::Pointer::EventKind::Move, at);
-  world_.Input().Queue(engine::Pointer::EventKind::Up, at);
+  Queue(engine::Pointer::EventKind::Move, at);
+  Queue(engine::Pointer::EventKind::Up, at);
   std::shared_ptr<engine::GameObject> pressed = pressedButton_.lock();
   pressedButton_.reset();
   engine::Button* button = pressed ? ButtonAt(world_, at) : nullptr;
-  if (button && &button->Object() == pressed.get()) button->Click();
+  if (!button || &button->Object() != pressed.get()) return;
+  if (listener_) listener_->Clicked(button->Object());
+  button->Click();
 }
 
 InputTranslator::Action InputTranslator::HandleWindow(const SDL_WindowEvent& event) {
@@ -91,6 +98,7 @@ void InputTranslator::UpdatePause() {
   const bool paused = minimized_ || !focused_;
   if (paused == paused_) return;
   paused_ = paused;
+  if (listener_) listener_->Paused(paused);
   world_.ApplicationPause(paused);
 }
 
@@ -99,6 +107,7 @@ InputTranslator::Action InputTranslator::HandleKey(const SDL_KeyboardEvent& even
   switch (event.keysym.scancode) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
+      if (listener_) listener_->Back();
       if (engine::Button* back = BackButton(world_)) back->Click();
       return Action::None;
     case SDL_SCANCODE_F11: return Action::ToggleFullscreen;

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "backends/render/letterbox.hpp"
+#include "backends/render/session_listener.hpp"
+#include "engine/math.hpp"
 
 namespace engine {
 class GameObject;
@@ -25,6 +27,7 @@ class InputTranslator {
   explicit InputTranslator(engine::World& world) : world_(world) {}
 
   void SetLetterbox(const Letterbox& letterbox) { letterbox_ = letterbox; }
+  void SetListener(SessionListener* listener) { listener_ = listener; }
   Action Handle(const SDL_Event& event);
 
  private:
@@ -34,9 +37,11 @@ class InputTranslator {
   Action HandleWindow(const SDL_WindowEvent& event);
   Action HandleKey(const SDL_KeyboardEvent& event);
   void UpdatePause();
+  void Queue(engine::Pointer::EventKind kind, engine::Vec2 at);
 
   engine::World& world_;
   Letterbox letterbox_;
+  SessionListener* listener_ = nullptr;
   bool mouseHeld_ = false;
   std::optional<SDL_FingerID> finger_;
   std::weak_ptr<engine::GameObject> pressedButton_;
