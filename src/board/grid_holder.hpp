@@ -182,7 +182,10 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void PlayLevelSound();
   void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;
   void ShowShortForm(engine::Text* text, const engine::BigInteger& value);
-  void ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description);
+  // `detail`: our own line under the description, saying what the page changes.
+  void ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description,
+                        const std::string& detail);
+  void ShowRemovalDetail(const std::string& detail);
   void TutorialReleaseGate();
   void FinishMove();
   // Returns the slot the merge result ends in.

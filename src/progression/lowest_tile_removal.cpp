@@ -5,6 +5,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/number_names.hpp"
 #include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
@@ -21,15 +22,30 @@ namespace tarnvelt {
 
 namespace {
 constexpr double kPageTurnSeconds = 0.85;
+
+// The first page's news: what the power-ups cost from now on.
+std::string NewPricesText(const engine::PreferenceStore& prefs) {
+  const std::int32_t smash = prefs.GetInt(AppConstant::smashValue);
+  const std::int32_t swap = prefs.GetInt(AppConstant::swipeValue);
+  if (smash == swap) return "Power-ups now cost " + std::to_string(smash);
+  return "Hammer now costs " + std::to_string(smash) + ", swap " + std::to_string(swap);
+}
 }  // namespace
 
-void GridHolder::ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description) {
+void GridHolder::ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description,
+                                  const std::string& detail) {
   RemoveTilePanel* panel = UiManager::uiManager ? UiManager::uiManager->removeTilePanel : nullptr;
   if (!panel) return;
   ShowShortForm(panel->highestNumText, value);
   TintWithValue(panel->block, value);
   if (panel->titleText) panel->titleText->SetText(title);
   if (panel->descriptionText) panel->descriptionText->SetText(description);
+  ShowRemovalDetail(detail);
+}
+
+void GridHolder::ShowRemovalDetail(const std::string& detail) {
+  RemoveTilePanel* panel = UiManager::uiManager ? UiManager::uiManager->removeTilePanel : nullptr;
+  if (panel && panel->detailText) panel->detailText->SetText(detail);
 }
 
 engine::Routine GridHolder::StartRemoveTileFun(double t) {
@@ -42,7 +58,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   PlayLevelSound();
   if (panel) panel->Show();
   const engine::BigInteger v = PowerOfTwo(checkerPowVal);
-  ShowRemovalStage(v, "Great Job", "New Block Unlocked");
+  ShowRemovalStage(v, "Great Job", "New Block Unlocked", "");
   AddStored(prefs, AppConstant::tempSumValue, 2, kHeadroomRange);
   prefs.SetInt(AppConstant::tempKingValue, 0);
   AddStored(prefs, AppConstant::minValuePowCnt, 1, kSpawnExponentRange);
@@ -52,6 +68,7 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   AddStored(prefs, AppConstant::swipeValue, priceRise, kPriceRange);
   AddStored(prefs, AppConstant::smashValue, priceRise, kPriceRange);
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
+  ShowRemovalDetail(NewPricesText(prefs));
   co_await engine::WaitUntil([] { return AppConstant::isNewBlockPanelActive; });
 
   if (panel) panel->HideItems();
@@ -63,7 +80,8 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   panelCount = 2;
   PlayLevelSound();
   AppConstant::isNewBlockPanelActive = false;
-  ShowRemovalStage(PowerOfTwo(ReadSpawnRange(prefs).max - 1), "Great Work", "New Block Added");
+  const engine::BigInteger added = PowerOfTwo(ReadSpawnRange(prefs).max - 1);
+  ShowRemovalStage(added, "Great Work", "New Block Added", "New tiles can now be " + TileShortFormOf(added).text);
   co_await engine::WaitUntil([] { return AppConstant::isNewBlockAddedActive; });
 
   if (panel) panel->HideItems();
@@ -74,7 +92,8 @@ engine::Routine GridHolder::StartRemoveTileFun(double t) {
   panelCount = 3;
   PlayLevelSound();
   AppConstant::isNewBlockAddedActive = false;
-  ShowRemovalStage(PowerOfTwo(ReadSpawnRange(prefs).min - 1), "Great Work", "Block Eliminated");
+  const engine::BigInteger leaving = PowerOfTwo(ReadSpawnRange(prefs).min - 1);
+  ShowRemovalStage(leaving, "Great Work", "Block Eliminated", TileShortFormOf(leaving).text + "s no longer appear");
   co_await engine::WaitUntil([] { return AppConstant::isRemoveBlockActive; });
 
   if (v > 4000 && UiManager::uiManager) UiManager::uiManager->ShowInterAdOnHighestBlock();

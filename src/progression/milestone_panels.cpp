@@ -48,7 +48,11 @@ engine::Routine GridHolder::ShowHighestBlockPanel(double t) {
     ShowShortForm(panel->nextBlockText, PowerOfTwo(p + 1));
   }
   engine::PreferenceStore& prefs = GetWorld().Prefs();
+  const std::int32_t before = prefs.GetInt(AppConstant::gameCoinsCount);
   AddStored(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(40, 45), kCoinRange);
+  // The panel says what the player got: the amount actually added (a full purse takes less).
+  const std::int32_t added = prefs.GetInt(AppConstant::gameCoinsCount) - before;
+  if (panel && panel->gemText) panel->gemText->SetText("+" + std::to_string(added));
   if (UiManager::uiManager) UiManager::uiManager->UpdateCoin();
   AppConstant::isBlockValPanelActive = false;
   checkerPowVal = 0;

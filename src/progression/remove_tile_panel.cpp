@@ -27,6 +27,7 @@ void RemoveTilePanel::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(descriptionText);
   map.RemapInPlace(block);
   map.RemapInPlace(star);
+  map.RemapInPlace(detailText);
 }
 
 void RemoveTilePanel::OnShown() {

@@ -24,6 +24,8 @@ class RemoveTilePanel : public engine::Panel<RemoveTilePanel> {
   engine::Text* descriptionText = nullptr;
   engine::Image* block = nullptr;
   engine::GameObject* star = nullptr;
+  // A line of our own under the description: what the page changes for the player.
+  engine::Text* detailText = nullptr;
 
   RemoveTilePanel();
   bool CallOperation(std::string_view name) override;

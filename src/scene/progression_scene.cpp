@@ -1,3 +1,4 @@
+#include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
@@ -55,8 +56,12 @@ HighestBlockPanel& BuildHighestBlockPanel(World& world, GameObject& canvas) {
   panel.previousBlockText = &Block(world, object, "PrevBlock", {-270.0f, 120.0f, 0.0f}, 150.0f, &panel.prevBlock);
   panel.highestBlockText = &Block(world, object, "CurrBlock", {0.0f, 140.0f, 0.0f}, 230.0f, &panel.currBlock);
   panel.nextBlockText = &Block(world, object, "NextBlock", {270.0f, 120.0f, 0.0f}, 150.0f, &panel.nextBlock);
-  panel.gemText = &Line(world, object, "GemText", "You earned coins", -110.0f);
-  Picture(world, object, "GemIcon", {0.0f, -190.0f, 0.0f}, {84.0f, 84.0f}, kWhite, "coin");
+  Line(world, object, "Caption", "You earned coins", -110.0f);
+  // The amount actually added, beside a coin.
+  panel.gemText = &Label(world, object, "GemText", {-60.0f, -190.0f, 0.0f}, 64.0f, {200.0f, 90.0f});
+  panel.gemText->alignment = engine::TextAlignment::Right;
+  panel.gemText->color = kGold;
+  Picture(world, object, "GemIcon", {90.0f, -190.0f, 0.0f}, {84.0f, 84.0f}, kWhite, "coin");
   BindClose(world, object, panel, "Continue", -330.0f);
   return panel;
 }
@@ -102,6 +107,8 @@ RemoveTilePanel& BuildRemoveTilePanel(World& world, GameObject& canvas) {
   panel.descriptionText = &Line(world, object, "Description", "", 290.0f);
   panel.star = &Picture(world, object, "Star", {0.0f, 70.0f, 0.0f}, {330.0f, 330.0f}, kHalo, "", 165.0f).Object();
   panel.highestNumText = &Block(world, object, "Block", {0.0f, 70.0f, 0.0f}, 230.0f, &panel.block);
+  panel.detailText = &Line(world, object, "Detail", "", -130.0f);
+  panel.detailText->color = kGold;
   BindClose(world, object, panel, "Continue", -300.0f);
   return panel;
 }
@@ -164,10 +171,19 @@ GameOverPanel& BuildGameOverPanel(World& world, GameObject& canvas) {
   panel.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnOutOfPanelEndAnimation");
   Title(world, object, "No moves left", 420.0f);
   Line(world, object, "Message", "Use a power-up to go on", 300.0f);
-  ButtonObject(world, object, "UseHamerPower", "Smash a tile", {0.0f, 130.0f, 0.0f}, kButtonSize, kBlue, "hammer")
-      .Bind(panel, "UseHamerPower");
-  ButtonObject(world, object, "UseSwapPower", "Swap two tiles", {0.0f, -30.0f, 0.0f}, kButtonSize, kBlue, "swap")
-      .Bind(panel, "UseSwapPower");
+  // The power-ups with their prices at the buttons' right ends.
+  auto powerUp = [&](const char* name, std::string_view caption, float y, const char* icon, std::string_view price) {
+    engine::Button& button = ButtonObject(world, object, name, caption, {0.0f, y, 0.0f}, kButtonSize, kBlue, icon);
+    GameObject& text = *button.Object().Find("Text");
+    const float right = kButtonSize.x / 2.0f - kButtonSize.y * 0.35f - 150.0f;
+    const float left = text.position.x - text.size.x / 2.0f;
+    text.position.x = (left + right) / 2.0f;
+    text.size.x = right - left;
+    PriceTagOn(world, button.Object(), price, right + 75.0f, 150.0f);
+    button.Bind(panel, name);
+  };
+  powerUp("UseHamerPower", "Smash a tile", 130.0f, "hammer", AppConstant::smashValue);
+  powerUp("UseSwapPower", "Swap two tiles", -30.0f, "swap", AppConstant::swipeValue);
   ButtonObject(world, object, "OnGameRestart", "New game", {0.0f, -280.0f, 0.0f}, kButtonSize, kGreen, "restart")
       .Bind(panel, "OnGameRestart");
   return panel;

@@ -8,6 +8,8 @@
 #include "engine/image.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
+#include "feedback/readable_label.hpp"
+#include "screens/price_tag.hpp"
 
 namespace tarnvelt::scene {
 
@@ -65,11 +67,30 @@ engine::Button& ButtonObject(World& world, GameObject& parent, const char* name,
   return button;
 }
 
+void PriceTagOn(World& world, GameObject& button, std::string_view key, float centreX, float width) {
+  const float height = button.size.y;
+  const float coin = height * 0.36f;
+  const float coinX = centreX + width / 2.0f - coin / 2.0f;
+  Picture(world, button, "PriceCoin", {coinX, 0.0f, 0.0f}, {coin, coin}, kWhite, "coin");
+  const float room = width - coin - height * 0.06f;
+  engine::Text& price = Label(world, button, "Price", {centreX - width / 2.0f + room / 2.0f, 0.0f, 0.0f},
+                              height * 0.36f, {room, height});
+  price.alignment = engine::TextAlignment::Right;
+  auto& tag = button.AddComponent<PriceTag>();
+  tag.text = &price;
+  tag.key = std::string(key);
+}
+
 engine::Text& Block(World& world, GameObject& parent, const char* name, engine::Vec3 position, float size,
                     engine::Image** image) {
   engine::Image& face = Picture(world, parent, name, position, {size, size}, kSoft, "", size * 0.18f);
   if (image) *image = &face;
-  return Label(world, face.Object(), "Text", {}, size * 0.4f, {size, size});
+  engine::Text& label = Label(world, face.Object(), "Text", {}, size * 0.4f, {size, size});
+  // Tinted with a value's colour, the block writes its number as a tile would.
+  auto& readable = face.Object().AddComponent<ReadableLabel>();
+  readable.face = &face;
+  readable.text = &label;
+  return label;
 }
 
 GameObject& ModalPanelObject(World& world, GameObject& canvas, const char* name, engine::Vec2 cardSize) {

@@ -44,6 +44,9 @@ engine::Image& Picture(engine::World& world, engine::GameObject& parent, const c
 engine::Button& ButtonObject(engine::World& world, engine::GameObject& parent, const char* name,
                              std::string_view caption, engine::Vec3 position, engine::Vec2 size, engine::Color color,
                              std::string_view icon = "");
+// A stored price shown on a button in [centreX − width/2, centreX + width/2] (layout units from
+// the button's centre): the number, then a coin.
+void PriceTagOn(engine::World& world, engine::GameObject& button, std::string_view key, float centreX, float width);
 // A block as the board draws it: a tile-coloured square with its short form.
 engine::Text& Block(engine::World& world, engine::GameObject& parent, const char* name, engine::Vec3 position,
                     float size, engine::Image** image);

@@ -43,12 +43,16 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   praise.Object().SetActive(false);
   grid.appriciationImg = &praise;
 
-  panel.hammerBtn = &ButtonObject(world, object, "UseSmashPow", "", {-150.0f, -850.0f, 0.0f}, {230.0f, 130.0f},
-                                  kBlue, "hammer");
-  panel.hammerBtn->Bind(panel, "UseSmashPow");
-  panel.swapBtn = &ButtonObject(world, object, "UseSwapPow", "", {150.0f, -850.0f, 0.0f}, {230.0f, 130.0f}, kBlue,
-                                "swap");
-  panel.swapBtn->Bind(panel, "UseSwapPow");
+  // Each power-up button carries its icon and, right of it, its price.
+  auto powerUp = [&](const char* name, float x, const char* icon, std::string_view price) {
+    engine::Button& button = ButtonObject(world, object, name, "", {x, -850.0f, 0.0f}, {290.0f, 130.0f}, kBlue, icon);
+    button.Object().Find("Icon")->position.x = -85.0f;
+    PriceTagOn(world, button.Object(), price, 45.0f, 150.0f);
+    button.Bind(panel, name);
+    return &button;
+  };
+  panel.hammerBtn = powerUp("UseSmashPow", -175.0f, "hammer", AppConstant::smashValue);
+  panel.swapBtn = powerUp("UseSwapPow", 175.0f, "swap", AppConstant::swipeValue);
   return panel;
 }
 

@@ -13,6 +13,9 @@ namespace tarnvelt {
 
 void GamePlayPanel::Start() {
   uiManager = UiManager::uiManager;
+  // The coin bar shows the stored balance from its first frame, not only after the screen
+  // controller's first refresh.
+  if (uiManager) uiManager->UpdateCoin();
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   if (prefs.GetInt(AppConstant::isStartTutorial) != 0) {
     // From now on a restart restores this game.

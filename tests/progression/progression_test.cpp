@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,17 +92,25 @@ TEST_P(LowestTileRemoval, RaisesTheRangeAndReplacesTheOldLowestValue) {
   EXPECT_GE(prefs.GetInt(AppConstant::gameCoinsCount), 350);
   EXPECT_LE(prefs.GetInt(AppConstant::gameCoinsCount), 354);
   EXPECT_EQ(TextAt(game, "GamePlayPanel/CoinBar/CoinText"), std::to_string(prefs.GetInt(AppConstant::gameCoinsCount)));
+  // Each page says what it changes; the buttons already show the new prices.
+  const std::string price = std::to_string(r.priceAfter);
+  EXPECT_EQ(TextAt(game, "RemoveTilePanel/Detail"), "Power-ups now cost " + price);
+  game.Step();
+  EXPECT_EQ(TextAt(game, "GamePlayPanel/UseSmashPow/Price"), price);
+  EXPECT_EQ(TextAt(game, "GamePlayPanel/UseSwapPow/Price"), price);
 
   game.Click("RemoveTilePanel/CloseBtn");
   game.StepSeconds(1.0);
   EXPECT_EQ(TextAt(game, "RemoveTilePanel/Block"), r.added);
   EXPECT_EQ(TextAt(game, "RemoveTilePanel/Description"), "New Block Added");
+  EXPECT_EQ(TextAt(game, "RemoveTilePanel/Detail"), "New tiles can now be " + r.added);
   EXPECT_FALSE(Visible("RemoveTilePanel/Star", game));
 
   game.Click("RemoveTilePanel/CloseBtn");
   game.StepSeconds(1.0);
   EXPECT_EQ(TextAt(game, "RemoveTilePanel/Block"), r.eliminated);
   EXPECT_EQ(TextAt(game, "RemoveTilePanel/Description"), "Block Eliminated");
+  EXPECT_EQ(TextAt(game, "RemoveTilePanel/Detail"), r.eliminated + "s no longer appear");
   std::vector<int> lowestSlots;
   for (int x = 0; x < GridHolder::kTileCount; ++x) {
     if (game.TileValue(x) == lowest) lowestSlots.push_back(x);
@@ -203,6 +212,7 @@ TEST(HighestBlockPanel, ShowsTheBlockBetweenItsHalfAndDoubleAndPaysCoins) {
   int coins = game.Prefs().GetInt(AppConstant::gameCoinsCount);
   EXPECT_GE(coins, 340);
   EXPECT_LE(coins, 344);
+  EXPECT_EQ(TextAt(game, "HighestBlockPanel/GemText"), "+" + std::to_string(coins - 300)) << "the amount added";
   bool levelSound = false;
   for (const std::string& sound : game.TakeSounds()) levelSound = levelSound || sound.rfind("Level", 0) == 0;
   EXPECT_TRUE(levelSound);
@@ -213,6 +223,36 @@ TEST(HighestBlockPanel, ShowsTheBlockBetweenItsHalfAndDoubleAndPaysCoins) {
   game.StepSeconds(0.1);
   EXPECT_FALSE(Visible("HighestBlockPanel", game));
   EXPECT_FALSE(AppConstant::isUiActive);
+}
+
+// A purse near its ceiling takes less than the draw: the panel shows what was added.
+TEST(HighestBlockPanel, ShowsTheCoinsActuallyAdded) {
+  GameHarness game;
+  StartWith(game, ColumnsBoard({{256, 256, 8, 4, 8, 4, 8, 4}}));
+  const std::int32_t full = std::numeric_limits<std::int32_t>::max();
+  game.Prefs().SetInt(AppConstant::gameCoinsCount, full - 3);
+  game.Drag({0, 1});
+  game.StepSeconds(1.0);
+  ASSERT_TRUE(Visible("HighestBlockPanel", game));
+  const std::int32_t added = game.Prefs().GetInt(AppConstant::gameCoinsCount) - (full - 3);
+  EXPECT_LT(added, 40);
+  EXPECT_EQ(TextAt(game, "HighestBlockPanel/GemText"), "+" + std::to_string(added));
+}
+
+// The coin bar shows the stored balance in the very first frame, not after a refresh.
+TEST(CoinBar, ShowsTheStoredBalanceFromTheFirstFrame) {
+  for (bool restored : {false, true}) {
+    GameHarness game;
+    if (restored) {
+      game.SaveGame(ColumnsBoard({{8, 4, 8, 4, 8, 4, 8, 4}}), "0");
+      game.Prefs().SetInt(AppConstant::gameCoinsCount, 1234);
+    } else {
+      game.SetNormalPlay();
+    }
+    game.Start();
+    game.Step();
+    EXPECT_EQ(TextAt(game, "GamePlayPanel/CoinBar/CoinText"), restored ? "1234" : "300") << restored;
+  }
 }
 
 }  // namespace

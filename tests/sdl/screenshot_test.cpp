@@ -20,7 +20,9 @@
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "scene/block_colors.hpp"
+#include "progression/highest_block_panel.hpp"
 #include "scene/scene_kit.hpp"
+#include "screens/ui_manager.hpp"
 #include "support/game_harness.hpp"
 
 namespace {
@@ -161,6 +163,43 @@ TEST(ScreenshotClip, ShowsNothingOfTheFallingTilesAboveTheTray) {
     }
   }
   EXPECT_EQ(painted, 0);
+}
+
+// A panel's shade fades in over the whole window from its first frame: over the bars of a
+// landscape window and over the tiles at the board's corner alike, not as a rectangle growing
+// from the centre.
+TEST(ScreenshotShade, CoversTheWholeWindowInTheFirstFrameOfItsFade) {
+  tarnvelt::test::GameHarness game;
+  game.SetNormalPlay();
+  game.Start();
+  game.Step(60);
+  const engine::Vec2 window{1920.0f, 1080.0f};
+  const backends::Letterbox box(game.World().ScreenSize(), window, window);
+  const fs::path path = fs::temp_directory_path() / ("tarnvelt-shade-" + std::to_string(getpid()) + ".png");
+  auto shoot = [&] {
+    std::string error;
+    EXPECT_TRUE(backends::RenderScreenshot(game.World(), path.string(), error, window)) << error;
+    Picture picture = Load(path);
+    fs::remove(path);
+    return picture;
+  };
+  Picture before = shoot();
+  ASSERT_TRUE(before) << IMG_GetError();
+  tarnvelt::UiManager::uiManager->highestBlockPanel->Object().SetActive(true);
+  game.Step();
+  Picture after = shoot();
+  ASSERT_TRUE(after) << IMG_GetError();
+
+  auto darker = [](SDL_Color was, SDL_Color is) { return is.r + is.g + is.b < was.r + was.g + was.b; };
+  const engine::Vec2 bar{40.0f, 40.0f};
+  // The bottom-left tile, low and left of its number.
+  const engine::Vec2 tile = game.TilePosition(0);
+  const engine::Vec2 corner = box.ToOutput({tile.x - 50.0f, tile.y + 50.0f});
+  for (engine::Vec2 at : {bar, corner, engine::Vec2{window.x - 40.0f, window.y - 40.0f}}) {
+    EXPECT_TRUE(darker(PixelAt(before.get(), at), PixelAt(after.get(), at)))
+        << "at (" << at.x << ", " << at.y << "): " << Describe(PixelAt(before.get(), at)) << " then "
+        << Describe(PixelAt(after.get(), at));
+  }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::uint64_t SignatureOf(const DrawItem& item) {
   s.Add(item.playTime > 0.0f ? item.age : 0.0f);
   s.Add(item.playTime);
   s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.clip)));
-  s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.order)));
+  s.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.order)) * 2 + item.fullWindow);
   return s.Value();
 }
 
@@ -167,6 +167,9 @@ DrawList::Node DrawList::Place(const engine::GameObject& object, const Node* par
 // The visual of the object's current clip, at the clip's time, applied to it and everything
 // under it: a scale about its centre, an offset and a fade.
 void DrawList::ApplyPose(const engine::GameObject& object, Node& node) {
+  node.layerK = node.k;
+  node.layerOffset = node.offset;
+  node.layerAlpha = node.alpha;
   const auto* animator = First<engine::Animator>(object, Role::Animator);
   const engine::Animator::Clip* clip = animator ? animator->CurrentClip() : nullptr;
   if (!clip) return;
@@ -195,6 +198,11 @@ void DrawList::ApplyPose(const engine::GameObject& object, Node& node) {
                  (c.y * (1.0f - scale) + slide) * node.k + node.offset.y};
   node.k *= scale;
   node.alpha *= alpha;
+  // What grows or slides in fades in instead; what slides out fades out.
+  float layerFade = alpha;
+  if (clip->visual == Visual::Pop || clip->visual == Visual::SlideIn) layerFade = t;
+  if (clip->visual == Visual::SlideOut) layerFade = 1.0f - t;
+  node.layerAlpha *= std::clamp(layerFade, 0.0f, 1.0f);
 }
 
 engine::Vec2 DrawList::SizeOf(const engine::GameObject& object, const Node& node) const {
@@ -267,6 +275,27 @@ void DrawList::AddGlows(const engine::GameObject& object, const Node& node, std:
   }
 }
 
+// The object's own rectangle, before its pose, covers the whole screen.
+bool DrawList::IsScreenLayer(const engine::GameObject& object, const Node& node) const {
+  const engine::Vec2 size{object.size.x * node.worldScale.x * unit_ * node.layerK,
+                          object.size.y * node.worldScale.y * unit_ * node.layerK};
+  const engine::Vec2 centre{node.raw.x * node.layerK + node.layerOffset.x, node.raw.y * node.layerK + node.layerOffset.y};
+  return size.x >= screen_.x && size.y >= screen_.y && std::fabs(centre.x - screen_.x * 0.5f) < 1.0f &&
+         std::fabs(centre.y - screen_.y * 0.5f) < 1.0f;
+}
+
+DrawItem DrawList::ScreenLayer(const engine::Image& image, const Node& node, Scope scope) const {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Shape;
+  item.centre = {screen_.x * 0.5f, screen_.y * 0.5f};
+  item.size = screen_;
+  item.color = Faded(image.color, node.layerAlpha);
+  item.clip = scope.clip;
+  item.order = scope.order;
+  item.fullWindow = true;
+  return item;
+}
+
 void DrawList::AddComponents(const engine::GameObject& object, const Node& node, Scope scope) {
   const engine::Vec2 centre = Map(node, node.raw);
   for (const auto& component : object.Components()) {
@@ -278,6 +307,10 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
     const Role role = RoleOf(*component);
     if (role == Role::Image) {
       const auto* image = static_cast<const engine::Image*>(component.get());
+      if (image->sprite.empty() && IsScreenLayer(object, node)) {
+        items_.push_back(ScreenLayer(*image, node, scope));
+        continue;
+      }
       item.kind = image->sprite.empty() ? DrawItem::Kind::Shape : DrawItem::Kind::Icon;
       item.size = SizeOf(object, node);
       item.radius = image->cornerRadius * unit_ * node.k * std::fmin(node.worldScale.x, node.worldScale.y);

@@ -51,6 +51,9 @@ struct DrawItem {
   int clip = -1;
   // Its place within its sorting group (DrawOrder).
   int order = 0;
+  // A shape that covers the whole screen: a front end draws it over the whole window, bars
+  // included.
+  bool fullWindow = false;
 };
 
 // A rectangle in logical pixels that an object's subtree is drawn inside.
@@ -79,6 +82,11 @@ class DrawList {
     float k = 1.0f;
     engine::Vec2 offset;
     float alpha = 1.0f;
+    // A full-screen layer of the object itself (a panel's shade) does not pop or slide with
+    // the object's clip, it fades in and out over the whole screen: its pose and opacity.
+    float layerK = 1.0f;
+    engine::Vec2 layerOffset;
+    float layerAlpha = 1.0f;
   };
 
   // What a component is to the drawing.
@@ -100,6 +108,8 @@ class DrawList {
   // A glow or ring is drawn behind the parent of the object that carries it.
   void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, Scope scope);
   void AddComponents(const engine::GameObject& object, const Node& node, Scope scope);
+  bool IsScreenLayer(const engine::GameObject& object, const Node& node) const;
+  DrawItem ScreenLayer(const engine::Image& image, const Node& node, Scope scope) const;
   // Found by a cast once per component class: casts for every component of every frame
   // would cost more than all the rest of a build.
   Role RoleOf(const engine::Component& component);

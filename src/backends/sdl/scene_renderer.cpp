@@ -11,6 +11,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kFeather = 1.0f;  // output pixels of soft edge on every shape
+constexpr int kNoClipYet = -2;    // before the first item's clip is set
+// The pattern in the bars beside (or above and below) the screen: faint dots on a grid.
+constexpr float kBarDotPitch = 36.0f;  // output pixels
+constexpr int kBarDotRadius = 2;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -67,12 +71,17 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
                         static_cast<int>(std::lround(box.Logical().x * scale_)),
                         static_cast<int>(std::lround(box.Logical().y * scale_))};
   SDL_RenderSetClipRect(renderer_, &screen);
-  int clip = -1;
+  int clip = kNoClipYet;
   bool hidden = false;
   for (const DrawItem& item : list.Items()) {
     if (item.clip != clip) {
       clip = item.clip;
       hidden = !Clip(clip < 0 ? nullptr : &list.Clips()[static_cast<std::size_t>(clip)], screen);
+    }
+    if (item.fullWindow && item.color.a < 1.0f) {
+      DimWindow(item);
+      clip = kNoClipYet;  // the next item sets its clip again
+      continue;
     }
     if (hidden) continue;
     switch (item.kind) {
@@ -118,6 +127,38 @@ void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {
       !items.empty() && IsBackdrop(items.front(), box.Logical()) ? ToSdl(items.front().color) : SDL_Color{0, 0, 0, 255};
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
   SDL_RenderClear(renderer_);
+  DotBars(box, color);
+}
+
+// The bars are the background's hue with a faint grid of lighter dots, so that a window of
+// another shape looks made for the game rather than left empty.
+void SceneRenderer::DotBars(const Letterbox& box, SDL_Color background) {
+  const engine::Vec2 output = box.Output();
+  const float left = offset_.x;
+  const float top = offset_.y;
+  if (left < kBarDotPitch && top < kBarDotPitch) return;
+  const float right = left + box.Logical().x * scale_;
+  const float bottom = top + box.Logical().y * scale_;
+  const SDL_Color dot{static_cast<Uint8>(background.r + (255 - background.r) / 6),
+                      static_cast<Uint8>(background.g + (255 - background.g) / 6),
+                      static_cast<Uint8>(background.b + (255 - background.b) / 6), 255};
+  const float size = 2.0f * kBarDotRadius + 2.0f;
+  for (float y = kBarDotPitch * 0.5f; y < output.y; y += kBarDotPitch) {
+    for (float x = kBarDotPitch * 0.5f; x < output.x; x += kBarDotPitch) {
+      const bool inScreen = x > left - size && x < right + size && y > top - size && y < bottom + size;
+      if (!inScreen) Stamp(MaskCache::Shape::Disc, kBarDotRadius, {x, y}, size, dot);
+    }
+  }
+  mesh_.Flush(renderer_);
+}
+
+// A see-through layer over the whole screen (a panel's shade) dims the bars as well.
+void SceneRenderer::DimWindow(const DrawItem& item) {
+  mesh_.Flush(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Color color = ToSdl(item.color);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawShape(const DrawItem& item) {

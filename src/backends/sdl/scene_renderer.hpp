@@ -32,6 +32,8 @@ class SceneRenderer {
 
   void Clear(const DrawList& list, const Letterbox& box);
   bool Clip(const ClipBox* box, const SDL_Rect& screen);
+  void DotBars(const Letterbox& box, SDL_Color background);
+  void DimWindow(const DrawItem& item);
   void DrawShape(const DrawItem& item);
   void FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color);
   void DrawIcon(const DrawItem& item);

@@ -1,0 +1,16 @@
+#include "screens/price_tag.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt {
+
+void PriceTag::Update() {
+  if (text) text->SetText(std::to_string(GetWorld().Prefs().GetInt(key)));
+}
+
+void PriceTag::RemapReferences(const engine::CloneMap& map) { map.RemapInPlace(text); }
+
+}  // namespace tarnvelt
