@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks that no layer reaches past the ones it may use, builds and runs every test:
-# once in an optimised build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in an optimised build, once with clang on libc++ (the compiler and library family of
+# the web build; no benchmarks, no optimisation, so it costs little), where the seeded game
+# must also answer byte for byte as the g++ build does, and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +14,14 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Debian's GoogleTest is built for libstdc++, so this build makes its own from Debian's sources.
+cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= \
+  -DTARNVELT_BENCH=OFF -DTARNVELT_GTEST_SOURCE=/usr/src/googletest
+cmake --build build-clang -j "$jobs"
+ctest --test-dir build-clang --output-on-failure -j "$jobs"
+bash tests/app/seeded_game/replay_test.sh build-clang/tarnvelt --same-as build/tarnvelt
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNVELT_SANITIZE=ON -DTARNVELT_BENCH=OFF
 cmake --build build-asan -j "$jobs"
