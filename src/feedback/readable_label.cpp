@@ -24,15 +24,20 @@ engine::Color LabelColorOn(engine::Color face) {
 }
 
 void ReadableLabel::Update() {
-  if (!face) return;
-  engine::Color color = LabelColorOn(SeenFace(face->color));
-  if (text) {
-    color.a = text->color.a;
-    text->color = color;
+  // Faces change colour seldom; the contrast is worked out again only when one does.
+  if (!face || (face->color == lastFace_ && text && text->color.r == label_.r && text->color.g == label_.g &&
+                text->color.b == label_.b)) {
+    return;
   }
+  lastFace_ = face->color;
+  const engine::Color seen = SeenFace(face->color);
+  const engine::Color color = LabelColorOn(seen);
+  label_ = color;
+  if (text) text->color = {color.r, color.g, color.b, text->color.a};
   if (mark) {
-    color.a = mark->color.a;
-    mark->color = color;
+    const float k = markStrength;
+    mark->color = {color.r * k + seen.r * (1.0f - k), color.g * k + seen.g * (1.0f - k),
+                   color.b * k + seen.b * (1.0f - k), 1.0f};
   }
 }
 

@@ -19,16 +19,22 @@ inline constexpr engine::Color kDarkLabel = engine::Color::FromRgb(0x1b1f3b);
 engine::Color LabelColorOn(engine::Color face);
 
 // Keeps a label (and an optional mark beside it) readable on its face whatever colour the
-// game gives the face: the label takes LabelColorOn(face) every frame; the mark the same
-// colour at its own opacity.
+// game gives the face: the label takes LabelColorOn(face) every frame; the mark a softer tone
+// of it, `markStrength` of the way from the face (opaque, which is cheaper to draw than a
+// see-through one).
 class ReadableLabel : public engine::Behaviour<ReadableLabel> {
  public:
   engine::Image* face = nullptr;
   engine::Text* text = nullptr;
   engine::Image* mark = nullptr;
+  float markStrength = 0.7f;
 
   void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  engine::Color lastFace_{-1.0f, -1.0f, -1.0f, -1.0f};
+  engine::Color label_;
 };
 
 }  // namespace tarnvelt

@@ -58,7 +58,7 @@ GameObject& BuildTileTemplate(World& world, GameObject& parent) {
   tile.text = &Label(world, object, "Text", {}, 64.0f, {kTileSize - 22.0f, kTileSize});
   // Pips under the number, as on a die, tell a value from its neighbours without colours.
   engine::Image& cue = Picture(world, object, "Cue", {0.0f, -57.0f, 0.0f}, {28.0f, 28.0f},
-                               engine::Color{1.0f, 1.0f, 1.0f, 0.7f}, TileCue::SpriteFor(1));
+                               kWhite, TileCue::SpriteFor(1));
   auto& cueSwitch = object.AddComponent<TileCue>();
   cueSwitch.tile = &tile;
   cueSwitch.cue = &cue;

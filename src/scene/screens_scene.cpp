@@ -6,6 +6,7 @@
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "feedback/particle_switches.hpp"
+#include "feedback/readable_label.hpp"
 #include "feedback/sound_manager.hpp"
 #include "board/app_constant.hpp"
 #include "scene/scene_builders.hpp"
@@ -34,6 +35,9 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   grid.scoreText = &Label(world, object, "ScoreText", {0.0f, 748.0f, 0.0f}, 104.0f, {760.0f, 140.0f}, "0");
   panel.demoTile = &Picture(world, object, "DemoTile", {0.0f, 748.0f, 0.0f}, {132.0f, 132.0f}, kSoft, "", 24.0f);
   panel.demoTileText = &Label(world, panel.demoTile->Object(), "DemoTileText", {}, 54.0f, {114.0f, 132.0f});
+  auto& readable = panel.demoTile->Object().AddComponent<ReadableLabel>();
+  readable.face = panel.demoTile;
+  readable.text = panel.demoTileText;
   panel.demoTile->Object().SetActive(false);
 
   // The praise badge shows in the header's free corner, left of the score, where it hides

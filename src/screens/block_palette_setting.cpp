@@ -10,9 +10,7 @@
 
 namespace tarnvelt {
 
-void BlockPaletteSetting::Start() {
-  if (grid) grid->blockColors = IsColorBlind() ? colorBlindColors : standardColors;
-}
+void BlockPaletteSetting::Start() { Apply(); }
 
 bool BlockPaletteSetting::IsColorBlind() const { return GetWorld().Prefs().GetInt(colorBlindPaletteKey) == 1; }
 

@@ -22,7 +22,7 @@ class BlockPaletteSetting : public engine::Behaviour<BlockPaletteSetting> {
   std::vector<engine::Color> colorBlindColors;
 
   BlockPaletteSetting() : Behaviour(false) {}
-  // Before the board colours its first tiles.
+  // Hands the stored choice to the board and recolours the tiles it already has.
   void Start() override;
   bool IsColorBlind() const;
   // The switch: stores the other choice and recolours every tile at once.

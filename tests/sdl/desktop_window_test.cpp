@@ -84,4 +84,29 @@ TEST_F(DesktopWindowTest, DrawsOnlyFramesThatShowSomethingNew) {
   EXPECT_EQ(window->PresentedFrames(), 14);
 }
 
+// The window cannot be made so small that the board stops being usable; a wide window keeps
+// the portrait screen whole and centred.
+TEST_F(DesktopWindowTest, KeepsAUsableSizeAndCentresTheScreenInAWideWindow) {
+  SDL_Window* sdlWindow = nullptr;
+  for (Uint32 id = 1; id < 16 && !sdlWindow; ++id) sdlWindow = SDL_GetWindowFromID(id);
+  ASSERT_NE(sdlWindow, nullptr);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowMinimumSize(sdlWindow, &w, &h);
+  EXPECT_EQ(w, DesktopWindow::kMinimumWidth);
+  EXPECT_EQ(h, DesktopWindow::kMinimumHeight);
+  SDL_SetWindowSize(sdlWindow, 200, 300);
+  SDL_GetWindowSize(sdlWindow, &w, &h);
+  EXPECT_GE(w, 360);
+  EXPECT_GE(h, 640);
+
+  SDL_SetWindowSize(sdlWindow, 1600, 900);
+  window->Invalidate();
+  Step(1);
+  const backends::Letterbox& box = window->CurrentLetterbox();
+  const float column = box.Logical().x * box.Scale();
+  EXPECT_NEAR(box.Offset().x, (box.Output().x - column) / 2.0f, 1.0f);
+  EXPECT_NEAR(box.Logical().y * box.Scale(), box.Output().y, 1.0f);
+}
+
 }  // namespace

@@ -96,9 +96,11 @@ engine::Color Faded(engine::Color color, float alpha) {
 
 DrawList::Role DrawList::RoleOf(const engine::Component& component) {
   const std::type_info* type = &typeid(component);
-  for (const auto& [known, role] : roles_) {
-    if (known == type) return role;
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kRoleSlots;
+  for (std::size_t probes = 0; roles_[slot].first && roles_[slot].first != type && probes < kRoleSlots; ++probes) {
+    slot = (slot + 1) % kRoleSlots;
   }
+  if (roles_[slot].first == type) return roles_[slot].second;
   Role role = Role::None;
   if (dynamic_cast<const engine::Image*>(&component)) {
     role = Role::Image;
@@ -119,7 +121,7 @@ DrawList::Role DrawList::RoleOf(const engine::Component& component) {
   } else if (dynamic_cast<const engine::SortingGroup*>(&component)) {
     role = Role::Group;
   }
-  roles_.emplace_back(type, role);
+  if (!roles_[slot].first) roles_[slot] = {type, role};  // a full table classifies each time
   return role;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -122,8 +123,10 @@ class DrawList {
   }
   engine::Vec2 SizeOf(const engine::GameObject& object, const Node& node) const;
 
-  // A handful of classes: a short list searched by pointer beats hashing.
-  std::vector<std::pair<const std::type_info*, Role>> roles_;
+  // Every component class the scene uses, found by the bits of its type's address: a few
+  // dozen classes, looked up several times for every component of every frame.
+  static constexpr std::size_t kRoleSlots = 128;
+  std::array<std::pair<const std::type_info*, Role>, kRoleSlots> roles_{};
   std::vector<DrawItem> items_;
   std::vector<ClipBox> clips_;
   std::uint64_t signature_ = 0;

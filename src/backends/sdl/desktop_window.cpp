@@ -37,7 +37,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, c
     error = std::string("no window could be opened: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 180, 240);
+  SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
   SDL_Renderer* renderer = CreateRenderer(window);
   if (!renderer) {
     error = std::string("no renderer could be created: ") + SDL_GetError();

@@ -23,6 +23,9 @@ class DesktopWindow : public engine::Presenter {
  public:
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;
+  // Below this the tiles get too small to hit: a third of their logical size.
+  static constexpr int kMinimumWidth = 360;
+  static constexpr int kMinimumHeight = 640;
   // A screen unchanged for this many frames is idle and looked at every kIdleLookEvery frames.
   static constexpr int kStillFramesBeforeIdle = 30;
   static constexpr int kIdleLookEvery = 3;

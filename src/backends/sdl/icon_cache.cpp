@@ -13,11 +13,36 @@ namespace backends {
 
 namespace {
 
-// Up to an eighth of the width above it: steps of 8 px for small icons, coarser for large.
+// Small icons (the pips on every tile) exactly as wide as drawn, so that they are copied
+// without scaling; larger ones up to an eighth of the width above it: steps of 8 px, coarser
+// for large.
+constexpr int kExactUpTo = 48;
+
 int RasterWidth(float width) {
   const int wanted = std::max(1, static_cast<int>(std::ceil(width)));
+  if (wanted <= kExactUpTo) return wanted;
   const int step = std::max(8, static_cast<int>(std::bit_floor(static_cast<unsigned>(wanted))) / 8);
   return (wanted + step - 1) / step * step;
+}
+
+// Multiplies the colour of every pixel by the tint, as the renderer's colour modulation would.
+void Tint(SDL_Surface*& surface, std::uint32_t rgb) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  surface = argb;
+  if (!surface || SDL_LockSurface(surface) != 0) return;
+  const Uint32 r = (rgb >> 16) & 0xff;
+  const Uint32 g = (rgb >> 8) & 0xff;
+  const Uint32 b = rgb & 0xff;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x];
+      row[x] = (p & 0xff000000u) | (((p >> 16 & 0xff) * r / 255) << 16) | (((p >> 8 & 0xff) * g / 255) << 8) |
+               ((p & 0xff) * b / 255);
+    }
+  }
+  SDL_UnlockSurface(surface);
 }
 
 }  // namespace
@@ -49,27 +74,35 @@ IconCache::Icon& IconCache::Find(std::string_view name) {
   return icons_.emplace(std::string(name), std::move(icon)).first->second;
 }
 
-IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box) {
+IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint32_t rgb) {
   Icon& icon = Find(name);
   Fit fit;
   if (icon.aspect <= 0.0f || box.x < 1.0f || box.y < 1.0f) return fit;
   fit.size.x = std::min(box.x, box.y * icon.aspect);
   fit.size.y = fit.size.x / icon.aspect;
   const int width = RasterWidth(fit.size.x);
-  auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(), [&](const Raster& r) { return r.width == width; });
+  auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(),
+                             [&](const Raster& r) { return r.width == width && r.rgb == rgb; });
   if (raster == icon.rasters.end()) {
-    SDL_Texture* texture = Rasterize(icon.svg, width);
+    SDL_Texture* texture = Rasterize(icon.svg, width, rgb);
     if (!texture) return fit;
-    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, texture, 0});
+    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, texture, 0});
   }
   raster->lastUsed = frame_;
   fit.texture = raster->texture;
+  if (width <= kExactUpTo) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(fit.texture, nullptr, nullptr, &w, &h);
+    fit.exact = {static_cast<float>(w), static_cast<float>(h)};
+  }
   return fit;
 }
 
-SDL_Texture* IconCache::Rasterize(std::string_view svg, int width) const {
+SDL_Texture* IconCache::Rasterize(std::string_view svg, int width, std::uint32_t rgb) const {
   SDL_Surface* surface = RasterizeSvg(svg, width);
   if (!surface) return nullptr;
+  if (rgb != 0xffffff) Tint(surface, rgb);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (texture) {

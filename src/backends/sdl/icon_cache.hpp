@@ -16,8 +16,9 @@ namespace backends {
 // An SVG drawn `width` pixels wide (0: its own size), or nullptr; the caller frees it.
 SDL_Surface* RasterizeSvg(std::string_view svg, int width);
 
-// The game's SVG icons rasterised at the pixel sizes they are drawn at, white-on-clear as
-// drawn, cached per (name, width); the renderer tints them. Sizes are rounded up to a few
+// The game's SVG icons rasterised at the pixel sizes they are drawn at and tinted (their
+// colours multiplied by the tint), cached per (name, width, tint), so that drawing them needs
+// no tinting. Sizes are rounded up to a few
 // steps so that an icon that pops in does not rasterise anew every frame. Rasters not used
 // for a while are released.
 class IconCache {
@@ -25,6 +26,7 @@ class IconCache {
   struct Fit {
     SDL_Texture* texture = nullptr;  // nullptr: no such icon
     engine::Vec2 size;               // the icon fitted into the box, aspect kept, output pixels
+    engine::Vec2 exact;              // the raster's own size when it is drawn unscaled, else 0
   };
 
   explicit IconCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -32,8 +34,8 @@ class IconCache {
   IconCache(const IconCache&) = delete;
   IconCache& operator=(const IconCache&) = delete;
 
-  // The icon as large as fits into a box of `box` output pixels.
-  Fit Get(std::string_view name, engine::Vec2 box);
+  // The icon as large as fits into a box of `box` output pixels, tinted 0xRRGGBB.
+  Fit Get(std::string_view name, engine::Vec2 box, std::uint32_t rgb);
   // Releases the rasters the last `kKeepFrames` frames did not use.
   void EndFrame();
 
@@ -42,6 +44,7 @@ class IconCache {
  private:
   struct Raster {
     int width = 0;
+    std::uint32_t rgb = 0;
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
   };
@@ -56,7 +59,7 @@ class IconCache {
   };
 
   Icon& Find(std::string_view name);
-  SDL_Texture* Rasterize(std::string_view svg, int width) const;
+  SDL_Texture* Rasterize(std::string_view svg, int width, std::uint32_t rgb) const;
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Icon, NameHash, std::equal_to<>> icons_;

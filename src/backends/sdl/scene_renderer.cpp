@@ -234,23 +234,32 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
 
 void SceneRenderer::DrawIcon(const DrawItem& item) {
   if (item.color.a <= 0.0f || !item.name) return;
-  const IconCache::Fit fit = icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_});
+  const SDL_Color tint = ToSdl(item.color);
+  const IconCache::Fit fit = icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_}, Rgb(tint));
   if (!fit.texture) return;
   const SDL_FPoint c = Out(item.centre);
-  Copy(fit.texture, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, ToSdl(item.color));
+  if (fit.exact.x > 0.0f) {
+    // On whole pixels at its own size: a plain copy, no scaling.
+    const SDL_FRect at{std::round(c.x - fit.exact.x * 0.5f), std::round(c.y - fit.exact.y * 0.5f), fit.exact.x,
+                       fit.exact.y};
+    Copy(fit.texture, at, Opacity(tint));
+    return;
+  }
+  Copy(fit.texture, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, Opacity(tint));
 }
 
 void SceneRenderer::DrawText(const DrawItem& item) {
   if (item.color.a <= 0.0f || !item.name) return;
   int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * scale_));
   if (pixels < 2) return;
-  const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels);
+  const SDL_Color tint = ToSdl(item.color);
+  const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels, Rgb(tint));
   const float room = item.size.x * scale_;
   // Too wide for its box: drawn smaller, rendered at that smaller size to stay sharp.
   if (label->width > room && room >= 1.0f) {
     pixels = static_cast<int>(static_cast<float>(pixels) * room / static_cast<float>(label->width));
     if (pixels < 2) return;
-    label = &text_->Get(*item.name, item.bold, pixels);
+    label = &text_->Get(*item.name, item.bold, pixels, Rgb(tint));
   }
   if (!label->texture) return;
   const float shrink = label->width > room ? room / static_cast<float>(label->width) : 1.0f;
@@ -261,7 +270,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   if (item.alignment == engine::TextAlignment::Left) x = c.x - room * 0.5f;
   if (item.alignment == engine::TextAlignment::Right) x = c.x + room * 0.5f - w;
   // Whole pixels keep the glyphs as crisp as they were rendered.
-  Copy(label->texture, {std::round(x), std::round(c.y - h * 0.5f), w, h}, ToSdl(item.color));
+  Copy(label->texture, {std::round(x), std::round(c.y - h * 0.5f), w, h}, Opacity(tint));
 }
 
 // A pale core in the chain's colour inside a dark edge: it reads over tiles of any colour,

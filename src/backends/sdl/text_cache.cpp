@@ -2,10 +2,6 @@
 
 namespace backends {
 
-namespace {
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-}  // namespace
-
 std::unique_ptr<TextCache> TextCache::Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = std::string("the font library could not start: ") + TTF_GetError();
@@ -33,10 +29,11 @@ TextCache::~TextCache() {
   TTF_CloseFont(bold_);
 }
 
-const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize) {
-  auto it = entries_.find(KeyView{text, bold, pixelSize});
+const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb) {
+  auto it = entries_.find(KeyView{text, bold, pixelSize, rgb});
   if (it == entries_.end()) {
-    it = entries_.emplace(Key{std::string(text), bold, pixelSize}, Slot{Render(text, bold, pixelSize), 0}).first;
+    it = entries_.emplace(Key{std::string(text), bold, pixelSize, rgb}, Slot{Render(text, bold, pixelSize, rgb), 0})
+             .first;
   }
   it->second.lastUsed = frame_;
   return it->second.entry;
@@ -53,11 +50,12 @@ void TextCache::EndFrame() {
   });
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize) {
+TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb) {
   TTF_Font* font = bold ? bold_ : regular_;
   Entry entry;
   if (TTF_SetFontSize(font, pixelSize) != 0) return entry;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), kWhite);
+  const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), color);
   if (!surface) return entry;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   entry.width = surface->w;

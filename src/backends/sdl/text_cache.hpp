@@ -15,8 +15,9 @@
 
 namespace backends {
 
-// Labels rendered once per (text, face, pixel size) into white textures the renderer tints,
-// so a fade or a colour change costs no re-rendering. Entries not used for a while are
+// Labels rendered once per (text, face, pixel size, colour) into textures of that colour, so
+// that drawing them blends without tinting (a software renderer copies an untinted texture
+// many times faster); a fade only sets their opacity. Entries not used for a while are
 // released.
 class TextCache {
  public:
@@ -32,9 +33,9 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The label at `pixelSize` (an em in output pixels); an empty entry when it cannot be
-  // rendered. Valid until the next EndFrame.
-  const Entry& Get(std::string_view text, bool bold, int pixelSize);
+  // The label at `pixelSize` (an em in output pixels) in the colour 0xRRGGBB; an empty entry
+  // when it cannot be rendered. Valid until the next EndFrame.
+  const Entry& Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb);
   // Releases the entries the last `kKeepFrames` frames did not use.
   void EndFrame();
   std::size_t Size() const { return entries_.size(); }
@@ -46,28 +47,31 @@ class TextCache {
     std::string text;
     bool bold;
     int pixelSize;
+    std::uint32_t rgb;
   };
   struct KeyView {
     std::string_view text;
     bool bold;
     int pixelSize;
+    std::uint32_t rgb;
   };
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& key) const {
-      return std::hash<std::string_view>()(key.text) ^ (static_cast<std::size_t>(key.pixelSize) << 1) ^ key.bold;
+      return std::hash<std::string_view>()(key.text) ^ (static_cast<std::size_t>(key.pixelSize) << 1) ^ key.bold ^
+             (static_cast<std::size_t>(key.rgb) << 12);
     }
-    std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.bold, key.pixelSize}); }
+    std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.bold, key.pixelSize, key.rgb}); }
   };
   struct Equal {
     using is_transparent = void;
-    static KeyView View(const Key& key) { return {key.text, key.bold, key.pixelSize}; }
+    static KeyView View(const Key& key) { return {key.text, key.bold, key.pixelSize, key.rgb}; }
     static KeyView View(const KeyView& key) { return key; }
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
       KeyView x = View(a);
       KeyView y = View(b);
-      return x.text == y.text && x.bold == y.bold && x.pixelSize == y.pixelSize;
+      return x.text == y.text && x.bold == y.bold && x.pixelSize == y.pixelSize && x.rgb == y.rgb;
     }
   };
   struct Slot {
@@ -76,7 +80,7 @@ class TextCache {
   };
 
   TextCache(SDL_Renderer* renderer, TTF_Font* regular, TTF_Font* bold);
-  Entry Render(std::string_view text, bool bold, int pixelSize);
+  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb);
 
   SDL_Renderer* renderer_;
   TTF_Font* regular_;
