@@ -7,6 +7,8 @@
 #include <functional>
 #include <iostream>
 
+#include "app/ad_commands.hpp"
+#include "app/command_words.hpp"
 #include "app/json.hpp"
 #include "app/world_walk.hpp"
 #include "board/app_constant.hpp"
@@ -29,48 +31,8 @@ constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of game time
 
 std::string Error(std::string_view message) { return JsonLine({{"ok", false}, {"error", message}}); }
 
-std::vector<std::string_view> Split(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-template <class T>
-std::optional<T> ParseNumber(std::string_view text) {
-  T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> ParseReal(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::string copy(text);
-  char* end = nullptr;
-  double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 std::string PositionJson(engine::Vec2 position) {
   return JsonLine({{"ok", true}, {"x", JsonNumber(position.x)}, {"y", JsonNumber(position.y)}});
-}
-
-// The line after its first `words` words and the one space that follows them.
-std::string_view RestAfterWords(std::string_view line, int words) {
-  std::size_t i = 0;
-  for (int w = 0; w < words; ++w) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-  }
-  if (i < line.size()) ++i;
-  return line.substr(std::min(i, line.size()));
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -80,8 +42,8 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                                   ScreenshotWriter screenshot, SessionRecorder* recorder)
-    : prefs_(prefs), session_(prefs, seed), screenshot_(std::move(screenshot)) {
+                                   ScreenshotWriter screenshot, SessionRecorder* recorder, AdNetworkChoice ads)
+    : prefs_(prefs), session_(prefs, seed, nullptr, ads), screenshot_(std::move(screenshot)) {
   if (recorder) session_.Record(*recorder);
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex_);
@@ -134,6 +96,7 @@ std::string AutomationDriver::Execute(std::string_view line, bool& quit) {
       {"state", [&] { return State(); }},
       {"events", [&] { return Events(); }},
       {"network", [&] { return Network(args); }},
+      {"ads", [&] { return Ads(args, line); }},
       {"pause", [&] { return Pause(true); }},
       {"resume", [&] { return Pause(false); }},
       {"screenshot", [&] { return Screenshot(RestAfterWords(line, 1)); }},
@@ -319,6 +282,7 @@ std::string AutomationDriver::Events() {
       {"haptics", haptics},
       {"log", logs},
       {"addresses", backend.platform.TakeAddresses()},
+      {"ads", session_.Ads().Scripted().TakeJournal()},
       {"analytics", Json::array()},
   });
 }
@@ -327,6 +291,12 @@ std::string AutomationDriver::Network(const Args& args) {
   if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return Error("usage: network on|off");
   session_.SetNetworkReachable(args[0] == "on");
   return Ok();
+}
+
+std::string AutomationDriver::Ads(const Args& args, std::string_view line) {
+  Json answer = Json::parse(Ok());
+  std::string error = RunAdCommand(session_.Ads(), args, line, answer);
+  return error.empty() ? JsonLine(answer) : Error(error);
 }
 
 std::string AutomationDriver::Pause(bool paused) {

@@ -32,7 +32,8 @@ class AutomationDriver {
   // Without a screenshot writer, `screenshot` answers that it is not available. With a
   // recorder the session is written down as it runs (docs/replays.md).
   AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                   ScreenshotWriter screenshot = {}, SessionRecorder* recorder = nullptr);
+                   ScreenshotWriter screenshot = {}, SessionRecorder* recorder = nullptr,
+                   AdNetworkChoice ads = AdNetworkChoice::Scripted);
   ~AutomationDriver();
   AutomationDriver(const AutomationDriver&) = delete;
   AutomationDriver& operator=(const AutomationDriver&) = delete;
@@ -66,6 +67,7 @@ class AutomationDriver {
   std::string PrefClear();
   std::string Events();
   std::string Network(const Args& args);
+  std::string Ads(const Args& args, std::string_view line);
   std::string Pause(bool paused);
   std::string Screenshot(std::string_view path);
 

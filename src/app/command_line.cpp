@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <map>
 #include <ostream>
 
 #include "app/game_version.hpp"
@@ -44,6 +45,11 @@ void DeclareOptions(CLI::App& app, CommandLine& options) {
   CLI::Option* windowed = app.add_flag("--windowed", options.windowed, "Play (or replay) in a window");
   fullscreen->excludes(windowed)->excludes(headless);
   windowed->excludes(headless);
+  const std::map<std::string, AdNetworkChoice> networks = {
+      {"scripted", AdNetworkChoice::Scripted}, {"house", AdNetworkChoice::House}, {"off", AdNetworkChoice::Off}};
+  app.add_option("--ads", options.ads, "Ad network: house (in a window), scripted (headless) or off")
+      ->type_name("NETWORK")
+      ->transform(CLI::CheckedTransformer(networks));
   CLI::Option* record =
       app.add_option("--record", options.record, "Write the session to FILE as it is played")->type_name("FILE");
   app.add_option("--replay", options.replay, "Play FILE back, headless unless --windowed")

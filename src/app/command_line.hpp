@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/ad_networks.hpp"
+
 namespace tarnvelt {
 
 // What one run of the program was asked to do. Every option is declared in one place,
@@ -17,6 +19,8 @@ struct CommandLine {
   bool windowed = false;
   std::optional<std::string> record;
   std::optional<std::string> replay;
+  // Unset: the house network in a window, the scripted one headless.
+  std::optional<AdNetworkChoice> ads;
 };
 
 // Reads the command line into `options`. Returns nothing when the program should go on, else

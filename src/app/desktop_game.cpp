@@ -41,7 +41,7 @@ void ReportFirstFrame() {
 }  // namespace
 
 int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
-                   SessionRecorder* recorder) {
+                   SessionRecorder* recorder, AdNetworkChoice ads) {
   std::string error;
   std::unique_ptr<backends::DesktopFrontEnd> frontEnd = backends::DesktopFrontEnd::Open(error);
   if (!frontEnd) {
@@ -52,9 +52,10 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   frontEnd->DrawEveryFrame(EnvironmentFlag("TARNVELT_DRAW_EVERY_FRAME"));
   if (EnvironmentFlag("TARNVELT_REPORT_FIRST_FRAME")) frontEnd->OnFirstFrame(ReportFirstFrame);
   engine::Random::SetGlobalSeed(seed);
+  AdNetworks networks;
   {
     engine::World world(frontEnd->Services(prefs));
-    RegisterGamePlayScene(world);
+    RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world)});
     if (recorder) {
       recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable());
       frontEnd->Listen(recorder);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+
+#include "app/ad_networks.hpp"
 #include <string>
 
 namespace engine {
@@ -21,8 +23,9 @@ class SessionRecorder;
 // prints "first-frame-us <wall clock in microseconds>" to standard error at the first frame.
 //
 // With a recorder (which needs a seed) the session is written down as it is played.
+// The ads come from `ads`: the house network unless the command line chose otherwise.
 int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
-                   SessionRecorder* recorder);
+                   SessionRecorder* recorder, AdNetworkChoice ads = AdNetworkChoice::House);
 
 // A recording played back in a window at its own pace (docs/replays.md); the exit status is
 // RunReplay's, or 1 when no window can be opened.

@@ -17,13 +17,13 @@
 namespace tarnvelt {
 
 GameSession::GameSession(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                         engine::Presenter* presenter)
+                         engine::Presenter* presenter, AdNetworkChoice ads)
     : prefs_(prefs), seed_(seed) {
   engine::Random::SetGlobalSeed(seed);
   engine::Services services = backend_.MakeServices(&prefs_);
   services.presenter = presenter;
   world_ = std::make_unique<engine::World>(services);
-  RegisterGamePlayScene(*world_);
+  RegisterGamePlayScene(*world_, GameServices{ads_.Choose(ads, *world_)});
 }
 
 GameSession::~GameSession() = default;
@@ -44,6 +44,7 @@ void GameSession::Step(int frames) {
 void GameSession::StepTime(engine::Ticks delta) {
   if (recorder_) recorder_->Frame(delta);
   world_->Frame(delta);
+  backend_.platform.AdvanceLocalTime(std::chrono::microseconds(delta * 1000000 / engine::kTicksPerSecond));
 }
 
 GridHolder* GameSession::Grid() const { return started_ ? GridHolder::grid : nullptr; }

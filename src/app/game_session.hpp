@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ad_networks.hpp"
 #include "app/replay_file.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "engine/input.hpp"
@@ -32,7 +33,7 @@ class GameSession {
   // With a seed every generator of the game repeats; without, each is seeded by the platform.
   // A presenter (a window showing a replay) is handed every frame.
   GameSession(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-              engine::Presenter* presenter = nullptr);
+              engine::Presenter* presenter = nullptr, AdNetworkChoice ads = AdNetworkChoice::Scripted);
   ~GameSession();
 
   // Records the session from its start on; needs a seed. Before Start only.
@@ -47,6 +48,8 @@ class GameSession {
 
   engine::World& World() { return *world_; }
   backends::HeadlessBackend& Backend() { return backend_; }
+  // The scripted network (the game talks to it only when it was chosen) and the house one.
+  AdNetworks& Ads() { return ads_; }
   engine::PreferenceStore& Prefs() { return prefs_; }
   // The live board, or nullptr before start.
   GridHolder* Grid() const;
@@ -88,6 +91,7 @@ class GameSession {
   engine::PreferenceStore& prefs_;
   std::optional<std::uint64_t> seed_;
   backends::HeadlessBackend backend_;
+  AdNetworks ads_;
   std::unique_ptr<engine::World> world_;
   bool started_ = false;
   engine::Vec2 pointer_;

@@ -42,14 +42,17 @@ int main(int argc, char** argv) {
     if (!options.seed) options.seed = DrawSeed();
   }
   auto prefs = backends::OpenPreferenceStore(backends::DataDirectoryFromEnvironment(options.dataDir));
-  if (!options.headless) return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get());
+  if (!options.headless) {
+    return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get(),
+                                    options.ads.value_or(tarnvelt::AdNetworkChoice::House));
+  }
   backends::KeepOffDisplayAndSound();
   tarnvelt::AutomationDriver driver(
       *prefs, options.seed,
       [](const engine::World& world, const std::string& path, std::string& error) {
         return backends::RenderScreenshot(world, path, error);
       },
-      recorder.get());
+      recorder.get(), options.ads.value_or(tarnvelt::AdNetworkChoice::Scripted));
   driver.Run(std::cin, std::cout);
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ class Platform {
   // true: the screen never sleeps while the game runs.
   virtual void SetNeverSleep(bool neverSleep) = 0;
   virtual bool NetworkReachable() const = 0;
+  // The device's own clock, for deadlines that must hold while the game is not running.
+  virtual std::chrono::system_clock::time_point LocalTime() const { return std::chrono::system_clock::now(); }
   virtual std::string PackageIdentifier() const = 0;
   // Browser, mail application or store page; a failure is logged, never raised.
   virtual void OpenAddress(std::string_view address) = 0;

@@ -1,5 +1,6 @@
 #include "progression/reward_panel.hpp"
 
+#include "ads/ads_manager.hpp"
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/stored_numbers.hpp"
@@ -95,9 +96,10 @@ void RewardPanel::WatchAd() {
                          balance < ReadStored(prefs, AppConstant::smashValue, kPriceRange);
   engine::Text* notice = nullptr;
   if (GetWorld().GetPlatform().NetworkReachable()) {
-    if (RewardAdLoaded()) {
+    AdsManager* ads = AdsManager::adsManager;
+    if (ads && ads->isRewardAdLoaded()) {
       AppConstant::isWatchAdUsingPowerUp = true;
-      ShowRewardedAd(adValue);
+      ads->ShowRewardedAd(adValue);
       CloseBtn();
       return;
     }

@@ -57,10 +57,7 @@ class RewardPanel : public engine::Panel<RewardPanel> {
  private:
   void Prepare(std::string_view priceKey, const std::string& picture, std::string_view headline,
                void (RewardPanel::*payWithCoins)(), int kind);
-  // Whether the ad controller has a rewarded ad ready. There is no ad controller yet.
   bool CanPay(std::string_view priceKey);
-  bool RewardAdLoaded() const { return false; }
-  void ShowRewardedAd(int /*kind*/) {}
 };
 
 }  // namespace tarnvelt

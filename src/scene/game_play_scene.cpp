@@ -18,7 +18,7 @@ namespace tarnvelt {
 
 namespace {
 
-void BuildGamePlay(engine::World& world) {
+void BuildGamePlay(engine::World& world, const GameServices& services) {
   engine::GameObject& canvas = world.CreateObject("Canvas");
   canvas.size = {1080.0f, 1920.0f};
   auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
@@ -30,6 +30,7 @@ void BuildGamePlay(engine::World& world) {
   engine::GameObject& controllers = scene::Child(world, canvas, "Controllers");
   auto& ui = controllers.AddComponent<UiManager>();
   controllers.AddComponent<MainGame>();
+  if (services.ads) scene::BuildAdController(controllers, *services.ads);
   GridHolder& grid = scene::BuildBoard(world, canvas);
   auto& palette = controllers.AddComponent<BlockPaletteSetting>();
   palette.grid = &grid;
@@ -40,11 +41,14 @@ void BuildGamePlay(engine::World& world) {
   fit.line = grid.lineParent;
   ui.gamePlayPanel = &scene::BuildGamePlayPanel(world, canvas, grid);
   scene::BuildProgressionPanels(world, canvas, ui);
+  scene::BuildInterstitialCountdown(world, canvas, ui);
   scene::BuildSoundPlayer(world);
 }
 
 }  // namespace
 
-void RegisterGamePlayScene(engine::World& world) { world.RegisterScene(kGamePlayScene, BuildGamePlay); }
+void RegisterGamePlayScene(engine::World& world, GameServices services) {
+  world.RegisterScene(kGamePlayScene, [services](engine::World& w) { BuildGamePlay(w, services); });
+}
 
 }  // namespace tarnvelt

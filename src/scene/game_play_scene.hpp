@@ -1,12 +1,21 @@
 #pragma once
 
+namespace ads {
+class AdSdk;
+}
 namespace engine {
 class World;
 }
 
 namespace tarnvelt {
 
+// Outside services the scene's controllers talk to; each may be absent (no ads, no
+// analytics). They outlive the world.
+struct GameServices {
+  ads::AdSdk* ads = nullptr;
+};
+
 // Registers the builder of the scene "GamePlay" (kGamePlayScene) with the world.
-void RegisterGamePlayScene(engine::World& world);
+void RegisterGamePlayScene(engine::World& world, GameServices services = {});
 
 }  // namespace tarnvelt

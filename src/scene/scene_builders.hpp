@@ -1,5 +1,8 @@
 #pragma once
 
+namespace ads {
+class AdSdk;
+}
 namespace engine {
 class GameObject;
 class World;
@@ -21,6 +24,10 @@ GamePlayPanel& BuildGamePlayPanel(engine::World& world, engine::GameObject& canv
 // Milestones, the removal, the power-up offer, the mode panels and the game-over panel,
 // registered with the screen controller.
 void BuildProgressionPanels(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// The ad controller with the scene's ad unit ids and first interstitial delay.
+void BuildAdController(engine::GameObject& controllers, ads::AdSdk& sdk);
+// The 3-2-1 notice before an in-play interstitial, registered with the screen controller.
+void BuildInterstitialCountdown(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // The sound player, a root object of its own that survives reloads.
 void BuildSoundPlayer(engine::World& world);
 

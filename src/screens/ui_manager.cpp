@@ -1,5 +1,7 @@
 #include "screens/ui_manager.hpp"
 
+#include "ads/ads_manager.hpp"
+#include "ads/interstitial_ad_appearing_panel.hpp"
 #include "board/app_constant.hpp"
 #include "board/stored_numbers.hpp"
 #include "engine/game_object.hpp"
@@ -47,6 +49,7 @@ void UiManager::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(doubleItPanel);
   map.RemapInPlace(removeTilePanel);
   map.RemapInPlace(rewardPanel);
+  map.RemapInPlace(interstitialAdPanel);
   map.RemapInPlace(swapPowerPanel);
   map.RemapInPlace(hamerPowerPanel);
 }
@@ -65,8 +68,40 @@ void UiManager::UpdateCoin() {
   if (gamePlayPanel && gamePlayPanel->coinText) gamePlayPanel->coinText->SetText(coins);
 }
 
-void UiManager::CheckAdifShown() {}
+void UiManager::Update() {
+  AdsManager* ads = AdsManager::adsManager;
+  if (!ads || !GetWorld().GetPlatform().NetworkReachable() || isAdLoad || !AppConstant::isAdInGameplay) return;
+  const auto elapsed = static_cast<float>(GetWorld().DeltaTime());
+  ads->interstitialDelayTimer -= elapsed;
+  if (ads->interstitialDelayTimer <= 0.0f) isAdLoad = true;
+  if (!isAdLoadForHigestBlock) return;
+  highestBlockShowTimer -= elapsed;
+  isHighestBlockAdReady = true;
+  if (highestBlockShowTimer <= 0.0f) {
+    isAdLoadForHigestBlock = false;
+    isHighestBlockAdReady = false;
+    highestBlockShowTimer = kHoldOffSeconds;
+  }
+}
 
-void UiManager::ShowInterAdOnHighestBlock() {}
+void UiManager::CheckAdifShown() {
+  AdsManager* ads = AdsManager::adsManager;
+  if (!GetWorld().GetPlatform().NetworkReachable() || !isAdLoad || !ads || !ads->isInterAdLoaded()) return;
+  AppConstant::isGameplayInterAdShowing = true;
+  if (interstitialAdPanel) interstitialAdPanel->Show();
+}
+
+void UiManager::ShowInterAdOnHighestBlock() {
+  if (highestBlockShowTimer > 0.0f && (isAdLoad || isHighestBlockAdReady)) return;
+  AdsManager* ads = AdsManager::adsManager;
+  if (!ads || !ads->isInterAdLoaded()) return;
+  ads->ShowInterstitialAd();
+  // A milestone ad pushes the regular one back when it would follow too closely.
+  if (ads->interstitialDelayTimer < 60.0f) ads->interstitialDelayTimer += 40.0f;
+  isAdLoad = false;
+  isAdLoadForHigestBlock = false;
+  isHighestBlockAdReady = false;
+  highestBlockShowTimer = kHoldOffSeconds;
+}
 
 }  // namespace tarnvelt

@@ -16,6 +16,7 @@ class DoubleBlockPanel;
 class GameOverPanel;
 class GamePlayPanel;
 class HighestBlockPanel;
+class InterstitialAdAppearingPanel;
 class NewBlockAddedPanel;
 class NewBlockPanel;
 class RemoveTilePanel;
@@ -37,23 +38,26 @@ class UiManager : public engine::Behaviour<UiManager> {
   DoubleBlockPanel* doubleItPanel = nullptr;
   RemoveTilePanel* removeTilePanel = nullptr;
   RewardPanel* rewardPanel = nullptr;
+  InterstitialAdAppearingPanel* interstitialAdPanel = nullptr;
   engine::GameObject* swapPowerPanel = nullptr;
   engine::GameObject* hamerPowerPanel = nullptr;
   std::string kingSprite = "crown";
   std::string swapHighlightSprite;
   std::string selctedTileSprite;
 
-  // In-play ad pacing state.
+  // In-play ad pacing state: the regular interstitial is due; the hold-off after one runs.
+  static constexpr float kHoldOffSeconds = 40.0f;
   bool isAdLoad = false;
   bool isAdLoadForHigestBlock = false;
-  bool isHighestBlockAdReady = false;
   float highestBlockShowTimer = 0.0f;
 
-  UiManager() : Behaviour(false) {}
+  UiManager() = default;
   ~UiManager() override;
 
   void Awake() override;
   void Start() override;
+  // Counts play time towards the next in-play interstitial; nothing else each frame.
+  void Update() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CloneMap& map) override;
 
@@ -61,12 +65,14 @@ class UiManager : public engine::Behaviour<UiManager> {
   void OnGameFailed();
   // Writes the coin balance into the coin texts.
   void UpdateCoin();
-  // Asks whether an in-play interstitial is due at the end of a move. No ad controller
-  // exists yet, so none is ever due and the move simply ends.
+  // At the end of every settled move: a due, loaded interstitial starts its countdown.
   void CheckAdifShown();
-  // An interstitial after a milestone above 4000. With no ad controller yet no interstitial
-  // is ever loaded, so nothing is shown.
+  // After a milestone above 4000: an interstitial at once, unless one is due or has just
+  // been shown.
   void ShowInterAdOnHighestBlock();
+
+ private:
+  bool isHighestBlockAdReady = false;
 };
 
 }  // namespace tarnvelt

@@ -34,11 +34,11 @@ class DriverTest : public ::testing::Test {
   }
   ~DriverTest() override { fs::remove_all(dir_); }
 
-  DriverRun Drive(const std::string& script) {
+  DriverRun Drive(const std::string& script, const std::string& options = "") {
     const char* binary = std::getenv("TARNVELT_BINARY");
     if (!binary) ADD_FAILURE() << "TARNVELT_BINARY is not set (run the tests through ctest)";
     std::ofstream(dir_ / "script.txt") << script;
-    std::string command = std::string(binary ? binary : "tarnvelt") + " --headless --seed 5 --data-dir '" +
+    std::string command = std::string(binary ? binary : "tarnvelt") + " --headless --seed 5 " + options + " --data-dir '" +
                           (dir_ / "data").string() + "' < '" + (dir_ / "script.txt").string() +
                           "' 2> '" + (dir_ / "log.txt").string() + "'";
     DriverRun run;
@@ -184,6 +184,95 @@ TEST_F(DriverTest, EveryAnswerIsValidJsonWhateverBytesTheTextsHold) {
   EXPECT_EQ(values["caf\uFFFD"], "ok\uFFFD\uFFFD and \uFFFD end \u00e9") << run.lines[2];
   EXPECT_EQ(values["good"], "\x01\\\"quoted\"");
   EXPECT_EQ(nlohmann::json::parse(run.lines[3])["error"], "no object '\uFFFD'");
+}
+
+// The scripted network through the driver: the script decides, the log shows every event.
+TEST_F(DriverTest, AdsCommandsDecideEveryOutcomeOfTheScriptedNetwork) {
+  DriverRun run = Drive(
+      "pref isStartTutorial int 1\n"
+      "frames 40\n"
+      "ads fill interstitial card A\n"
+      "ads fail rewarded \"No fill\"\n"
+      "frames 1\n"
+      "events\n"
+      "call AdsManager.ShowInterstitialAd\n"
+      "ads paid 1500 USD\n"
+      "ads close\n"
+      "frames 1\n"
+      "events\n"
+      "ads close\n"
+      "ads fill app-open\n"
+      "ads fill app-open\n"
+      "ads fill app-open\n"
+      "ads state\n"
+      "quit\n");
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), 17u);
+  auto loaded = nlohmann::json::parse(run.lines[5]);
+  std::vector<std::string> messages;
+  for (const auto& line : loaded["log"]) messages.push_back(line["message"]);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Interstitial ad loaded with response : card A"), messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Rewarded ad failed to load an ad with error : No fill"), messages.end());
+  EXPECT_EQ(loaded["ads"][0], "initialize");
+
+  auto shown = nlohmann::json::parse(run.lines[10]);
+  messages.clear();
+  for (const auto& line : shown["log"]) messages.push_back(line["message"]);
+  EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 3),
+            (std::vector<std::string>{"Interstitial ad full screen content opened.", "Interstitial ad paid 1500 USD.",
+                                      "Interstitial ad full screen content closed."}));
+  EXPECT_EQ(shown["ads"][0], "show interstitial");
+  EXPECT_EQ(run.lines[11], R"({"ok":false,"error":"no full-screen ad is on screen"})");
+  EXPECT_EQ(Field(run.lines[14], "ok"), "false") << "two app-open loads waited";
+  auto state = nlohmann::json::parse(run.lines[15]);
+  EXPECT_EQ(state["network"], "scripted");
+  EXPECT_EQ(state["pending"]["interstitial"], 2) << "one left from the start, one reload";
+  EXPECT_EQ(state["showing"], nullptr);
+}
+
+// The house network serves cards the player closes like any panel.
+TEST_F(DriverTest, TheHouseNetworkServesCardsDrawnInTheScene) {
+  DriverRun run = Drive(
+      "pref isStartTutorial int 1\n"
+      "seconds 1.2\n"
+      "ads state\n"
+      "call AdsManager.ShowInterstitialAd\n"
+      "frames 1\n"
+      "tree\n"
+      "click HouseAdCard/CloseBtn\n"
+      "frames 2\n"
+      "events\n"
+      "ads failure load\n"
+      "ads close\n"
+      "quit\n",
+      "--ads house");
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), 12u);
+  auto state = nlohmann::json::parse(run.lines[2]);
+  EXPECT_EQ(state["network"], "house");
+  EXPECT_TRUE(state["interstitialLoaded"]);
+  EXPECT_TRUE(state["rewardedLoaded"]);
+  std::vector<std::string> visible;
+  const auto tree = nlohmann::json::parse(run.lines[5]);
+  for (const auto& object : tree["objects"]) {
+    if (object["visible"].get<bool>()) visible.push_back(object["path"].get<std::string>());
+  }
+  EXPECT_NE(std::find(visible.begin(), visible.end(), "HouseAdCard/CloseBtn"), visible.end());
+  EXPECT_NE(std::find(visible.begin(), visible.end(), "HouseBanner"), visible.end());
+  EXPECT_EQ(Field(run.lines[6], "ok"), "true");
+  EXPECT_NE(run.lines[8].find("Interstitial ad full screen content closed."), std::string::npos) << run.lines[8];
+  EXPECT_EQ(Field(run.lines[9], "ok"), "true");
+  EXPECT_EQ(Field(run.lines[10], "ok"), "false") << "house ads take no scripted outcomes";
+}
+
+TEST_F(DriverTest, WithAdsOffThereIsNoAdController) {
+  DriverRun run = Drive("frames 60\nads state\nads close\nquit\n", "--ads off");
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), 4u);
+  auto state = nlohmann::json::parse(run.lines[1]);
+  EXPECT_EQ(state["network"], "off");
+  EXPECT_EQ(state["interstitialDelayTimer"], nullptr);
+  EXPECT_EQ(run.lines[2], R"x({"ok":false,"error":"ads are off (--ads off)"})x");
 }
 
 }  // namespace

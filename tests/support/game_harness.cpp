@@ -20,7 +20,7 @@ engine::PreferenceStore& FreshFlags(engine::PreferenceStore& prefs) {
 }
 }  // namespace
 
-GameHarness::GameHarness(std::uint64_t seed) : session_(FreshFlags(ownStore_), seed) {}
+GameHarness::GameHarness(std::uint64_t seed, AdNetworkChoice ads) : session_(FreshFlags(ownStore_), seed, nullptr, ads) {}
 
 GameHarness::GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed)
     : session_(FreshFlags(prefs), seed) {}

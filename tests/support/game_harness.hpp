@@ -17,7 +17,7 @@ class GameHarness {
  public:
   static constexpr std::uint64_t kSeed = 20261222;
 
-  explicit GameHarness(std::uint64_t seed = kSeed);
+  explicit GameHarness(std::uint64_t seed = kSeed, AdNetworkChoice ads = AdNetworkChoice::Scripted);
   explicit GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed = kSeed);
 
   // Lays out a game in progress in the store (before Start): values in slot order, score,
@@ -54,6 +54,9 @@ class GameHarness {
   engine::PreferenceStore& Prefs() { return session_.Prefs(); }
   engine::World& World() { return session_.World(); }
   backends::HeadlessBackend& Backend() { return session_.Backend(); }
+  backends::ScriptedAdNetwork& Ads() { return session_.Ads().Scripted(); }
+  // Null unless the harness was made with the house network.
+  backends::HouseAdNetwork* HouseAds() { return session_.Ads().House(); }
 
  private:
   engine::MemoryPreferenceStore ownStore_;

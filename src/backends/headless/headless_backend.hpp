@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,11 @@ class HeadlessPlatform : public engine::Platform {
 
   std::string PackageIdentifier() const override { return "com.tarnvelt.game"; }
 
+  // A clock of its own that moves only when told: the session moves it with each frame and
+  // a test may jump it, as a device does while the game sleeps in the background.
+  std::chrono::system_clock::time_point LocalTime() const override { return localTime_; }
+  void AdvanceLocalTime(std::chrono::system_clock::duration by) { localTime_ += by; }
+
   void OpenAddress(std::string_view address) override { addresses_.emplace_back(address); }
   const std::vector<std::string>& Addresses() const { return addresses_; }
   std::vector<std::string> TakeAddresses();
@@ -84,6 +90,8 @@ class HeadlessPlatform : public engine::Platform {
   bool neverSleep_ = false;
   std::atomic<bool> reachable_{true};
   std::vector<std::string> addresses_;
+  // 2026-01-01 00:00 UTC, so a run repeats exactly.
+  std::chrono::system_clock::time_point localTime_{std::chrono::seconds(1767225600)};
 };
 
 // The devices of a headless run, owned together; outlives the world built on them.
