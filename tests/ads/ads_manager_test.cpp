@@ -20,7 +20,6 @@ using test::GameHarness;
 using test::LogCapture;
 using namespace std::chrono_literals;
 
-constexpr AdFormat kFullScreen[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen};
 
 class AdController : public ::testing::Test {
  protected:
