@@ -20,9 +20,5 @@ void ResulotionManager::SetResolution() {
   }
 }
 
-void ResulotionManager::RemapReferences(const engine::CloneMap& map) {
-  map.RemapInPlace(canvas);
-  map.RemapInPlace(line);
-}
 
 }  // namespace tarnvelt

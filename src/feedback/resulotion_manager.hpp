@@ -24,7 +24,6 @@ class ResulotionManager : public engine::Behaviour<ResulotionManager> {
   ResulotionManager() : Behaviour(false) {}
   void Start() override { SetResolution(); }
   void SetResolution();
-  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace tarnvelt

@@ -20,15 +20,6 @@ bool DoubleBlockPanel::CallOperation(std::string_view name) {
                             {"WatcAdAnimation", &DoubleBlockPanel::WatcAdAnimation}});
 }
 
-void DoubleBlockPanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  map.RemapInPlace(currHighestBlockText);
-  map.RemapInPlace(currBlock);
-  map.RemapInPlace(nextHighestBlockText);
-  map.RemapInPlace(nextBlock);
-  map.RemapInPlace(gemBuyText);
-  map.RemapInPlace(particle);
-}
 
 void DoubleBlockPanel::GemClaimBtn() {
   GridHolder* grid = GridHolder::grid;

@@ -24,7 +24,6 @@ class DoubleBlockPanel : public engine::Panel<DoubleBlockPanel> {
 
   DoubleBlockPanel();
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void GemClaimBtn();
   void CloseBtn() { Hide(); }

@@ -17,17 +17,6 @@ bool HighestBlockPanel::CallOperation(std::string_view name) {
                             {"Start2xBar", &HighestBlockPanel::Start2xBar}});
 }
 
-void HighestBlockPanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  map.RemapInPlace(previousBlockText);
-  map.RemapInPlace(prevBlock);
-  map.RemapInPlace(highestBlockText);
-  map.RemapInPlace(currBlock);
-  map.RemapInPlace(nextBlockText);
-  map.RemapInPlace(nextBlock);
-  map.RemapInPlace(gemText);
-  map.RemapInPlace(particle);
-}
 
 // By now the crown update has run, so the highest value includes the new block.
 void HighestBlockPanel::OnCloseEndAnimation() {

@@ -26,7 +26,6 @@ class HighestBlockPanel : public engine::Panel<HighestBlockPanel> {
 
   HighestBlockPanel();
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void CloseBtn() { CloseWith("OnCloseEndAnimation"); }
   void OnCloseEndAnimation();

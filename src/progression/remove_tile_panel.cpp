@@ -20,15 +20,6 @@ bool RemoveTilePanel::CallOperation(std::string_view name) {
                             {"TempDel", &RemoveTilePanel::TempDel}});
 }
 
-void RemoveTilePanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  map.RemapInPlace(highestNumText);
-  map.RemapInPlace(titleText);
-  map.RemapInPlace(descriptionText);
-  map.RemapInPlace(block);
-  map.RemapInPlace(star);
-  map.RemapInPlace(detailText);
-}
 
 void RemoveTilePanel::OnShown() {
   if (star) star->SetActive(true);

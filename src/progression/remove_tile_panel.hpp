@@ -29,7 +29,6 @@ class RemoveTilePanel : public engine::Panel<RemoveTilePanel> {
 
   RemoveTilePanel();
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void CloseBtn();
   void HideItems() { FireTrigger("Out"); }

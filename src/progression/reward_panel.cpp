@@ -46,18 +46,6 @@ bool RewardPanel::CallOperation(std::string_view name) {
                             {"UpdatePowerValue", &RewardPanel::UpdatePowerValue}});
 }
 
-void RewardPanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  for (engine::Text** text : {&coinValue1, &coinValue2, &descriptionText, &internetText, &internetTextWithoutCoin,
-                              &adNotAvailableText, &adNotAvailableTextWithoutCoin}) {
-    map.RemapInPlace(*text);
-  }
-  map.RemapInPlace(banner);
-  map.RemapInPlace(coinBtn);
-  for (auto* list : {&withCoinsObject, &withoutCoinsObject}) {
-    for (engine::GameObject*& object : *list) map.RemapInPlace(object);
-  }
-}
 
 void RewardPanel::ChangeToSmashBlock() {
   Prepare(AppConstant::smashValue, smashBaner, "Watch Ad to Smash Block", &RewardPanel::UseSmashPowerWithCoin, 2);

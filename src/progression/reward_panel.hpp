@@ -41,7 +41,6 @@ class RewardPanel : public engine::Panel<RewardPanel> {
 
   RewardPanel();
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void ChangeToSmashBlock();
   void ChangeToSwipeBlock();

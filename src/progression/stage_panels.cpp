@@ -14,15 +14,6 @@ bool StagePanel::CallOperation(std::string_view name) {
                             {"OnEndPanelAnimation", &StagePanel::OnEndPanelAnimation}});
 }
 
-void StagePanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  map.RemapInPlace(prevBlockText);
-  map.RemapInPlace(prevBlock);
-  map.RemapInPlace(currBlockText);
-  map.RemapInPlace(nextBlockText);
-  map.RemapInPlace(nextBlock);
-  map.RemapInPlace(particle);
-}
 
 void StagePanel::OnCloseEndAnimation() {
   *stageFlag_ = true;
@@ -40,10 +31,6 @@ bool NewBlockPanel::CallOperation(std::string_view name) {
          StagePanel::CallOperation(name);
 }
 
-void NewBlockPanel::RemapReferences(const engine::CloneMap& map) {
-  StagePanel::RemapReferences(map);
-  map.RemapInPlace(gemRewardText);
-}
 
 NewBlockAddedPanel::NewBlockAddedPanel() : Behaviour(AppConstant::isNewBlockAddedActive) {}
 

@@ -25,7 +25,6 @@ class StagePanel : public engine::PanelBase {
   engine::GameObject* particle = nullptr;
 
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void CloseBtn() { CloseWith("OnCloseEndAnimation"); }
   void OnCloseEndAnimation();
@@ -45,7 +44,6 @@ class NewBlockPanel : public engine::Behaviour<NewBlockPanel, StagePanel> {
   engine::Text* gemRewardText = nullptr;
   NewBlockPanel();
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
   void Start2xBar() { ShowParticle(); }
 };
 

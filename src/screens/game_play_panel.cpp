@@ -52,15 +52,5 @@ void GamePlayPanel::OpenOffer(void (RewardPanel::*prepare)()) {
   (offer->*prepare)();
 }
 
-void GamePlayPanel::RemapReferences(const engine::CloneMap& map) {
-  PanelBase::RemapReferences(map);
-  map.RemapInPlace(demoTile);
-  map.RemapInPlace(demoTileText);
-  map.RemapInPlace(coinText);
-  map.RemapInPlace(coinbar);
-  map.RemapInPlace(setting);
-  map.RemapInPlace(hammerBtn);
-  map.RemapInPlace(swapBtn);
-}
 
 }  // namespace tarnvelt

@@ -37,7 +37,6 @@ class GamePlayPanel : public engine::Panel<GamePlayPanel> {
   // The power-up buttons open the reward offer for their power-up.
   void UseSmashPow();
   void UseSwapPow();
-  void RemapReferences(const engine::CloneMap& map) override;
 
  protected:
   void OnShown() override;

@@ -11,6 +11,4 @@ void PriceTag::Update() {
   if (text) text->SetText(std::to_string(GetWorld().Prefs().GetInt(key)));
 }
 
-void PriceTag::RemapReferences(const engine::CloneMap& map) { map.RemapInPlace(text); }
-
 }  // namespace tarnvelt

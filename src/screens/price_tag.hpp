@@ -18,7 +18,6 @@ class PriceTag : public engine::Behaviour<PriceTag> {
   std::string key;
 
   void Update() override;
-  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 }  // namespace tarnvelt

@@ -39,21 +39,6 @@ bool UiManager::CallOperation(std::string_view name) {
                             {"ShowInterAdOnHighestBlock", &UiManager::ShowInterAdOnHighestBlock}});
 }
 
-void UiManager::RemapReferences(const engine::CloneMap& map) {
-  map.RemapInPlace(gameOverPanel);
-  map.RemapInPlace(gamePlayPanel);
-  map.RemapInPlace(newBlockPanel);
-  map.RemapInPlace(newBlockAddedPanel);
-  map.RemapInPlace(blockEliminatePanel);
-  map.RemapInPlace(highestBlockPanel);
-  map.RemapInPlace(doubleItPanel);
-  map.RemapInPlace(removeTilePanel);
-  map.RemapInPlace(rewardPanel);
-  map.RemapInPlace(interstitialAdPanel);
-  map.RemapInPlace(swapPowerPanel);
-  map.RemapInPlace(hamerPowerPanel);
-}
-
 void UiManager::PlaySound(std::string_view str) {
   if (SoundManager::instance) SoundManager::instance->Play(str);
 }

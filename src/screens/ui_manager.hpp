@@ -59,7 +59,6 @@ class UiManager : public engine::Behaviour<UiManager> {
   // Counts play time towards the next in-play interstitial; nothing else each frame.
   void Update() override;
   bool CallOperation(std::string_view name) override;
-  void RemapReferences(const engine::CloneMap& map) override;
 
   void PlaySound(std::string_view str);
   void OnGameFailed();
