@@ -21,10 +21,6 @@
 namespace tarnvelt {
 
 namespace {
-void PlaySound(std::string_view name) {
-  if (SoundManager::instance) SoundManager::instance->Play(name);
-}
-
 GamePlayPanel* GameScreen() {
   return UiManager::uiManager ? UiManager::uiManager->gamePlayPanel : nullptr;
 }

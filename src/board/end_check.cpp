@@ -22,7 +22,7 @@ bool GridHolder::CheckEndgame() const {
 
 engine::Routine GridHolder::CheckGameEndFun() {
   if (!CheckEndgame()) co_return;
-  if (SoundManager::instance) SoundManager::instance->Play("LevelFail");
+  PlaySound("LevelFail");
   co_await engine::WaitSeconds(0.25);
   const engine::ShakeSettings shake{.seconds = 2.0, .strength = {6.0f, 3.0f, 3.0f}, .vibrato = 5, .randomness = 20.0f};
   for (Tile* tile : tiles) {

@@ -23,9 +23,6 @@ namespace {
 constexpr double kPollSeconds = 0.01;
 constexpr double kCountUpStepSeconds = 0.001;
 
-void PlaySound(std::string_view name) {
-  if (SoundManager::instance) SoundManager::instance->Play(name);
-}
 
 void ShowTileFace(Tile& tile, bool shown) {
   if (tile.image) tile.image->SetEnabled(shown);

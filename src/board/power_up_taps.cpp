@@ -18,10 +18,6 @@
 namespace tarnvelt {
 
 namespace {
-void PlaySound(std::string_view name) {
-  if (SoundManager::instance) SoundManager::instance->Play(name);
-}
-
 void SetHighlight(Tile* tile, bool shown) {
   if (tile && tile->swapSelectedSPrite) tile->swapSelectedSPrite->SetEnabled(shown);
 }

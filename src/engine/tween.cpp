@@ -64,7 +64,6 @@ float Evaluate(Ease ease, float t) {
 }
 
 struct TweenRunner::Tween {
-  enum class Kind { Move, Scale, Shake };
   Kind kind = Kind::Move;
   std::weak_ptr<GameObject> target;
   Ticks start = 0;
@@ -108,43 +107,35 @@ TweenRunner::TweenRunner(const Ticks& clock) : clock_(clock), random_(std::make_
 
 TweenRunner::~TweenRunner() = default;
 
-void TweenRunner::Move(GameObject& target, Vec3 to, double seconds, Ease ease,
-                       Callback onComplete) {
+TweenRunner::Tween& TweenRunner::Begin(Kind kind, GameObject& target, double seconds, Callback onComplete) {
   auto tween = std::make_unique<Tween>();
-  tween->kind = Tween::Kind::Move;
+  tween->kind = kind;
   tween->target = target.weak_from_this();
   tween->start = clock_;
   tween->end = clock_ + std::max<Ticks>(0, ToTicks(seconds));
-  tween->from = target.position;
-  tween->to = to;
-  tween->ease = ease;
   tween->onComplete = std::move(onComplete);
   tweens_.push_back(std::move(tween));
+  return *tweens_.back();
 }
 
-void TweenRunner::Scale(GameObject& target, Vec3 to, double seconds, Ease ease,
-                        Callback onComplete) {
-  auto tween = std::make_unique<Tween>();
-  tween->kind = Tween::Kind::Scale;
-  tween->target = target.weak_from_this();
-  tween->start = clock_;
-  tween->end = clock_ + std::max<Ticks>(0, ToTicks(seconds));
-  tween->from = target.scale;
-  tween->to = to;
-  tween->ease = ease;
-  tween->onComplete = std::move(onComplete);
-  tweens_.push_back(std::move(tween));
+void TweenRunner::Move(GameObject& target, Vec3 to, double seconds, Ease ease, Callback onComplete) {
+  Tween& tween = Begin(Kind::Move, target, seconds, std::move(onComplete));
+  tween.from = target.position;
+  tween.to = to;
+  tween.ease = ease;
+}
+
+void TweenRunner::Scale(GameObject& target, Vec3 to, double seconds, Ease ease, Callback onComplete) {
+  Tween& tween = Begin(Kind::Scale, target, seconds, std::move(onComplete));
+  tween.from = target.scale;
+  tween.to = to;
+  tween.ease = ease;
 }
 
 void TweenRunner::Shake(GameObject& target, const ShakeSettings& settings, Callback onComplete) {
-  auto tween = std::make_unique<Tween>();
-  tween->kind = Tween::Kind::Shake;
-  tween->target = target.weak_from_this();
-  tween->start = clock_;
-  tween->end = clock_ + std::max<Ticks>(0, ToTicks(settings.seconds));
-  tween->from = target.position;
-  tween->snapping = settings.snapping;
-  tween->onComplete = std::move(onComplete);
+  Tween& tween = Begin(Kind::Shake, target, settings.seconds, std::move(onComplete));
+  tween.from = target.position;
+  tween.snapping = settings.snapping;
 
   // Each shake jumps roughly to the opposite side, turned by up to `randomness` degrees, so
   // the motion reads as a shake rather than a drift.
@@ -156,12 +147,11 @@ void TweenRunner::Shake(GameObject& target, const ShakeSettings& settings, Callb
         settings.fadeOut ? static_cast<float>(shakes - i) / static_cast<float>(shakes) : 1.0f;
     const double radians = static_cast<double>(angle) * kPi / 180.0;
     const float depth = random_->Value() * 2.0f - 1.0f;
-    tween->offsets.push_back({static_cast<float>(std::cos(radians)) * settings.strength.x * magnitude,
-                              static_cast<float>(std::sin(radians)) * settings.strength.y * magnitude,
-                              depth * settings.strength.z * magnitude});
+    tween.offsets.push_back({static_cast<float>(std::cos(radians)) * settings.strength.x * magnitude,
+                             static_cast<float>(std::sin(radians)) * settings.strength.y * magnitude,
+                             depth * settings.strength.z * magnitude});
   }
-  tween->offsets.push_back({});
-  tweens_.push_back(std::move(tween));
+  tween.offsets.push_back({});
 }
 
 void TweenRunner::Kill(const GameObject& target) {

@@ -55,7 +55,10 @@ class TweenRunner {
   bool Active() const { return !tweens_.empty(); }
 
  private:
+  enum class Kind { Move, Scale, Shake };
   struct Tween;
+  // A new tween of the target from now on, with what every kind shares filled in.
+  Tween& Begin(Kind kind, GameObject& target, double seconds, Callback onComplete);
   const Ticks& clock_;
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::unique_ptr<Random> random_;

@@ -51,4 +51,8 @@ bool SoundManager::CallOperation(std::string_view name) {
   return engine::CallNamed(*this, name, {{"PlayBgMusic", &SoundManager::PlayBgMusic}});
 }
 
+void PlaySound(std::string_view name) {
+  if (SoundManager::instance) SoundManager::instance->Play(name);
+}
+
 }  // namespace tarnvelt

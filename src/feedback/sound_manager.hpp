@@ -41,4 +41,7 @@ class SoundManager : public engine::Behaviour<SoundManager> {
   bool CallOperation(std::string_view name) override;
 };
 
+// Plays the named sound through the sound player; nothing while the scene has none.
+void PlaySound(std::string_view name);
+
 }  // namespace tarnvelt

@@ -110,7 +110,7 @@ void GridHolder::RemoveLowestNumberTile() {
   const engine::ShakeSettings shake{.seconds = 0.55, .strength = {12.0f, 9.0f, 9.0f}, .vibrato = 15, .randomness = 80.0f};
   for (Tile* tile : tiles) {
     if (tile->num != eliminated) continue;
-    if (SoundManager::instance) SoundManager::instance->Play("RemoveTile");
+    PlaySound("RemoveTile");
     GetWorld().Tweens().Shake(tile->Object(), shake, [this, tile] { StartRoutine(RemoveTileAnimation(tile)); });
     SwitchEffect(tile->removeParticle, true);
   }

@@ -20,7 +20,7 @@
 namespace tarnvelt {
 
 void GridHolder::PlayLevelSound() {
-  if (SoundManager::instance) SoundManager::instance->Play("Level" + std::to_string(matchTileSoundsRandom.Range(0, 7)));
+  PlaySound("Level" + std::to_string(matchTileSoundsRandom.Range(0, 7)));
 }
 
 void GridHolder::TintWithValue(engine::Image* image, const engine::BigInteger& value) const {

@@ -40,7 +40,7 @@ bool UiManager::CallOperation(std::string_view name) {
 }
 
 void UiManager::PlaySound(std::string_view str) {
-  if (SoundManager::instance) SoundManager::instance->Play(str);
+  tarnvelt::PlaySound(str);
 }
 
 void UiManager::OnGameFailed() {
