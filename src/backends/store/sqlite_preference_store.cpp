@@ -312,6 +312,13 @@ bool MoveAside(const fs::path& file, const std::string& reason) {
   return true;
 }
 
+// Whether a key already holds this value of this type.
+template <class T, class V>
+bool Holds(const engine::PreferenceStore::Value* current, const V& value) {
+  const auto* stored = current ? std::get_if<T>(current) : nullptr;
+  return stored && *stored == value;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file) {
@@ -359,12 +366,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-  // Setting what is already stored costs nothing; a game sets the same keys over and over.
-  if (!writeFailing_) {
-    const Value* current = Find(key);
-    const auto* number = current ? std::get_if<std::int32_t>(current) : nullptr;
-    if (number && *number == value) return;
-  }
+  // Setting what is already stored costs nothing (a game sets the same keys over and over),
+  // unless saving is failing: then every set tries again.
+  if (!writeFailing_ && Holds<std::int32_t>(Find(key), value)) return;
   MemoryPreferenceStore::SetInt(key, value);
   BindText(setInt_, 1, key);
   sqlite3_bind_int(setInt_, 2, value);
@@ -372,11 +376,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  if (!writeFailing_) {
-    const Value* current = Find(key);
-    const auto* text = current ? std::get_if<std::string>(current) : nullptr;
-    if (text && *text == value) return;
-  }
+  if (!writeFailing_ && Holds<std::string>(Find(key), value)) return;
   MemoryPreferenceStore::SetString(key, value);
   BindText(setText_, 1, key);
   BindText(setText_, 2, value);
