@@ -5,8 +5,6 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
-#include "progression/game_over_panel.hpp"
-#include "screens/ui_manager.hpp"
 #include "support/bot.hpp"
 #include "support/game_harness.hpp"
 
@@ -66,20 +64,10 @@ void BM_BotGame200Moves(benchmark::State& state) {
   double gameSeconds = 0;
   double realSeconds = 0;
   for (auto _ : state) {
-    GameHarness game;
-    game.SetNormalPlay();
-    game.Start();
-    game.Step(20);
-    auto begin = std::chrono::steady_clock::now();
-    std::int64_t firstFrame = game.World().FrameCount();
-    for (int move = 0; move < 200; ++move) {
-      if (!tarnvelt::test::PlayMove(game)) {
-        tarnvelt::UiManager::uiManager->gameOverPanel->OnGameRestartAnimationEnd();
-        game.Step(2);
-      }
-    }
-    realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    gameSeconds += static_cast<double>(game.World().FrameCount() - firstFrame) / 60.0;
+    tarnvelt::test::BotGame bot;
+    for (int move = 0; move < 200; ++move) bot.Move();
+    realSeconds += bot.RealSeconds();
+    gameSeconds += bot.GameSeconds();
   }
   state.counters["x_real_time"] = gameSeconds / realSeconds;
 }

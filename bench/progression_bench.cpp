@@ -9,8 +9,6 @@
 #include "engine/game_object.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/world.hpp"
-#include "progression/game_over_panel.hpp"
-#include "screens/ui_manager.hpp"
 #include "support/boards.hpp"
 #include "support/bot.hpp"
 #include "support/game_harness.hpp"
@@ -76,26 +74,21 @@ void BM_BotGameWithMilestones(benchmark::State& state) {
   double realSeconds = 0;
   int milestones = 0;
   int hammers = 0;
+  const auto continueWithHammer = [&hammers](GameHarness& game) {
+    const bool continued = ContinueWithHammer(game);
+    hammers += continued ? 1 : 0;
+    return continued;
+  };
   for (auto _ : state) {
-    GameHarness game;
-    game.SetNormalPlay();
-    game.Start();
-    game.Step(20);
-    auto begin = std::chrono::steady_clock::now();
-    std::int64_t first = game.World().FrameCount();
+    tarnvelt::test::BotGame bot;
+    engine::PreferenceStore& prefs = bot.Game().Prefs();
     for (int move = 0; move < 500; ++move) {
-      int before = game.Prefs().GetInt(AppConstant::minValuePowCnt);
-      bool moved = tarnvelt::test::PlayMove(game);
-      if (!moved && ContinueWithHammer(game)) {
-        ++hammers;
-      } else if (!moved) {
-        tarnvelt::UiManager::uiManager->gameOverPanel->OnGameRestartAnimationEnd();
-        game.Step(2);
-      }
-      milestones += game.Prefs().GetInt(AppConstant::minValuePowCnt) > before;
+      const int before = prefs.GetInt(AppConstant::minValuePowCnt);
+      bot.Move(continueWithHammer);
+      milestones += prefs.GetInt(AppConstant::minValuePowCnt) > before;
     }
-    realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    gameSeconds += static_cast<double>(game.World().FrameCount() - first) / 60.0;
+    realSeconds += bot.RealSeconds();
+    gameSeconds += bot.GameSeconds();
   }
   state.counters["x_real_time"] = gameSeconds / realSeconds;
   state.counters["removals"] = static_cast<double>(milestones) / static_cast<double>(state.iterations());

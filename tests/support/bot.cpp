@@ -8,6 +8,8 @@
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
+#include "progression/game_over_panel.hpp"
+#include "screens/ui_manager.hpp"
 #include "support/game_harness.hpp"
 
 namespace tarnvelt::test {
@@ -83,6 +85,26 @@ bool PlayMove(GameHarness& game) {
   for (int frame = 0; frame < kMaxMoveFrames && game.Grid().selectedTiles != 0; ++frame) game.Step();
   game.Step();
   return true;
+}
+
+BotGame::BotGame() {
+  game_.SetNormalPlay();
+  game_.Start();
+  game_.Step(20);
+  begin_ = std::chrono::steady_clock::now();
+  firstFrame_ = game_.World().FrameCount();
+}
+
+void BotGame::Move(const std::function<bool(GameHarness&)>& continueLost) {
+  if (PlayMove(game_) || (continueLost && continueLost(game_))) return;
+  UiManager::uiManager->gameOverPanel->OnGameRestartAnimationEnd();
+  game_.Step(2);
+}
+
+double BotGame::GameSeconds() { return static_cast<double>(game_.World().FrameCount() - firstFrame_) / 60.0; }
+
+double BotGame::RealSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
 }
 
 }  // namespace tarnvelt::test
