@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct Palette {
   const char* name;
   const std::vector<engine::Color>& (*colors)();
 };
+
+void PrintTo(const Palette& c, std::ostream* out) { *out << c.name; }
 
 class BlockPalette : public ::testing::TestWithParam<Palette> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,6 +225,11 @@ struct DamagedBoard {
   std::vector<int> keptSlots;  // slots that must keep their drawn value
   int warnings;
 };
+
+void PrintTo(const DamagedBoard& c, std::ostream* out) {
+  *out << c.name << ": saved \"" << c.text.substr(0, 60) << (c.text.size() > 60 ? "…" : "") << "\", " << c.warnings
+       << " warning(s)";
+}
 
 class DamagedSave : public ::testing::TestWithParam<DamagedBoard> {};
 

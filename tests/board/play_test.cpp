@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,11 @@ struct EndBoard {
   std::vector<BigInteger> values;
   bool over;
 };
+
+void PrintTo(const EndBoard& c, std::ostream* out) {
+  *out << c.name << (c.over ? " (over):" : " (not over):");
+  for (const BigInteger& value : c.values) *out << ' ' << engine::ToDecimal(value);
+}
 
 std::vector<BigInteger> Checkerboard() {
   std::vector<BigInteger> values;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ struct Removal {
   std::string unlocked, added, eliminated;
   int minAfter, maxAfter, priceAfter;
 };
+
+void PrintTo(const Removal& c, std::ostream* out) {
+  *out << c.name << ": spawn " << c.before.min << ".." << c.before.max << ", merged 2^" << c.mergedExponent << " -> spawn "
+       << c.minAfter << ".." << c.maxAfter << ", price " << c.priceAfter;
+}
 
 class LowestTileRemoval : public ::testing::TestWithParam<Removal> {};
 
@@ -152,6 +158,10 @@ struct HighestBlockCase {
   const char* counterKey;
   int counter;
 };
+
+void PrintTo(const HighestBlockCase& c, std::ostream* out) {
+  *out << c.name << ": " << c.drags.size() << " merge(s), panel " << (c.panel ? "shown" : "not shown");
+}
 
 class HighestBlock : public ::testing::TestWithParam<HighestBlockCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct Extreme {
   std::int32_t read;
   StoredRange range;
 };
+
+void PrintTo(const Extreme& c, std::ostream* out) {
+  *out << c.name << ": " << c.key << " stored " << c.stored << ", read " << c.read << ", kept in " << c.range.min << ".."
+       << c.range.max;
+}
 
 class StoredExtremes : public ::testing::TestWithParam<Extreme> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "backends/headless/headless_backend.hpp"
@@ -72,6 +73,10 @@ struct SignatureCase {
   bool changes;
   std::optional<backends::DrawItem::Kind> drawn = std::nullopt;  // an item the first look holds
 };
+
+void PrintTo(const SignatureCase& c, std::ostream* out) {
+  *out << c.name << (c.changes ? " (changes the list)" : " (leaves the list)");
+}
 
 class DrawListSignature : public ::testing::TestWithParam<SignatureCase> {};
 

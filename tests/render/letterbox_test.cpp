@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "backends/render/letterbox.hpp"
@@ -11,6 +12,8 @@ struct Shape {
   const char* name;
   engine::Vec2 window;
 };
+
+void PrintTo(const Shape& c, std::ostream* out) { *out << c.name << ": " << c.window.x << " x " << c.window.y; }
 
 class Letterboxing : public ::testing::TestWithParam<Shape> {};
 

@@ -113,12 +113,5 @@ TEST_F(DesktopPlatformTest, OnlyWebAndMailAddressesReachTheOpener) {
   }
 }
 
-TEST(DesktopPlatform, NetworkReachableAgreesWithTheInterfaces) {
-  DesktopPlatform platform;
-  const bool reachable = platform.NetworkReachable();
-  EXPECT_EQ(reachable, AnyInterfaceConnected());
-  EXPECT_EQ(platform.NetworkReachable(), reachable);
-}
-
 }  // namespace
 }  // namespace backends

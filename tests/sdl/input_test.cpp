@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ struct WindowCase {
   engine::Vec2 points;  // window size as mouse events see it
   engine::Vec2 pixels;  // renderer output size
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+  *out << c.name << ": " << c.points.x << " x " << c.points.y << " points, " << c.pixels.x << " x " << c.pixels.y
+       << " pixels";
+}
 
 class MouseMapping : public InputTest, public ::testing::WithParamInterface<WindowCase> {};
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "backends/render/letterbox.hpp"
@@ -60,6 +61,15 @@ bool Matches(SDL_Color pixel, engine::Color expected) {
 std::string Describe(SDL_Color c) {
   return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
+
+}  // namespace
+
+namespace engine {
+// The output sizes of the screenshot table, as sizes.
+void PrintTo(const Vec2& size, std::ostream* out) { *out << size.x << " x " << size.y; }
+}  // namespace engine
+
+namespace {
 
 class Screenshot : public ::testing::TestWithParam<engine::Vec2> {
  protected:

@@ -1,6 +1,7 @@
 #include "backends/store/sqlite_preference_store.hpp"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -292,6 +293,8 @@ struct DamageCase {
   std::function<void(const fs::path&)> damage;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 class DamagedFileTest : public SqlitePreferenceStoreTest,
                         public ::testing::WithParamInterface<DamageCase> {};
 
@@ -350,6 +353,8 @@ struct UnusableCase {
   // Prepares dir and returns the data directory to open, plus the path the error must name.
   std::function<std::pair<fs::path, fs::path>(const fs::path& dir)> prepare;
 };
+
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
 
 class UnusableLocationTest : public SqlitePreferenceStoreTest,
                              public ::testing::WithParamInterface<UnusableCase> {};

@@ -16,6 +16,9 @@ extern char** environ;
 
 namespace backends {
 
+namespace {
+
+// Some interface is up, running, not the loopback and has an IPv4 or IPv6 address.
 bool AnyInterfaceConnected() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -30,6 +33,8 @@ bool AnyInterfaceConnected() {
   freeifaddrs(list);
   return connected;
 }
+
+}  // namespace
 
 bool DesktopPlatform::NetworkReachable() const {
   const auto now = std::chrono::steady_clock::now();

@@ -59,7 +59,4 @@ class DesktopPlatform : public engine::Platform {
 // An address of the web or of mail (http:, https:, mailto:, in any case).
 bool IsOpenableAddress(std::string_view address);
 
-// Some interface is up, running, not the loopback and has an IPv4 or IPv6 address.
-bool AnyInterfaceConnected();
-
 }  // namespace backends
