@@ -14,6 +14,7 @@
 #include "backends/render/letterbox.hpp"
 #include "engine/big_integer.hpp"
 #include "backends/sdl/screenshot.hpp"
+#include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
@@ -22,7 +23,9 @@
 #include "engine/world.hpp"
 #include "scene/block_colors.hpp"
 #include "progression/highest_block_panel.hpp"
+#include "feedback/readable_label.hpp"
 #include "scene/scene_kit.hpp"
+#include "support/boards.hpp"
 #include "screens/ui_manager.hpp"
 #include "support/game_harness.hpp"
 
@@ -143,37 +146,49 @@ TEST(ScreenshotFailure, SaysWhyWhenTheFileCannotBeWritten) {
 }
 
 // Tiles dropping in come from above the tray: they show only once they are inside it, so the
-// header over the tray stays background while the board fills.
-TEST(ScreenshotClip, ShowsNothingOfTheFallingTilesAboveTheTray) {
-  tarnvelt::test::GameHarness game;
-  game.SetNormalPlay();
-  game.Start();
-  game.Step(4);  // the tiles are half way down
-  const fs::path path = fs::temp_directory_path() / ("tarnvelt-refill-" + std::to_string(getpid()) + ".png");
-  std::string error;
-  ASSERT_TRUE(backends::RenderScreenshot(game.World(), path.string(), error)) << error;
-  Picture picture = Load(path);
-  fs::remove(path);
-  ASSERT_TRUE(picture) << IMG_GetError();
+// header over the tray stays background while the board fills, at the start and after a merge.
+class ScreenshotClip : public ::testing::TestWithParam<bool> {};
 
+TEST_P(ScreenshotClip, ShowsNothingOfTheFallingTilesAboveTheTray) {
+  const bool afterMerge = GetParam();
+  tarnvelt::test::GameHarness game;
+  game.SaveGame(tarnvelt::test::ColumnsBoard({{8, 4, 8, 4, 8, 4, 16, 16}, {4, 8, 4, 8, 4, 8, 4, 8}}), "0");
+  game.Start();
+  if (afterMerge) {
+    game.Step(60);
+    game.Drag({7, 6});  // the two 16s at the top of the first column
+  }
   const engine::GameObject* tray = game.World().Find("Canvas/GridHolder/Tray");
   ASSERT_NE(tray, nullptr);
   const float trayTop = tray->ScreenPosition().y - tray->size.y / 2.0f;
-  // A tile of the top row is in flight above the tray at this moment.
-  const float topRow = game.TilePosition(7).y;
-  ASSERT_LT(topRow - tarnvelt::scene::kTileSize / 2.0f, trayTop - 40.0f) << "no tile above the tray to hide";
-  int painted = 0;
-  for (int column = 0; column < 5; ++column) {
-    if (column == 2) continue;  // the score sits above the middle column
-    const float x = game.TilePosition(column * 8 + 7).x;
-    for (float y = trayTop - 40.0f; y < trayTop - 1.0f; y += 1.0f) {
-      for (float dx = -60.0f; dx <= 60.0f; dx += 4.0f) {
-        painted += !Matches(PixelAt(picture.get(), {x + dx, y}), tarnvelt::scene::kBackground);
+  const fs::path path = fs::temp_directory_path() / ("tarnvelt-refill-" + std::to_string(getpid()) + ".png");
+  bool aTileAbove = false;
+  for (int frame = 0; frame < 30; frame += 3) {
+    game.Step(3);
+    for (const tarnvelt::Tile* tile : game.Grid().tiles) {
+      aTileAbove = aTileAbove || tile->Object().ScreenPosition().y - tarnvelt::scene::kTileSize / 2.0f < trayTop - 40.0f;
+    }
+    std::string error;
+    ASSERT_TRUE(backends::RenderScreenshot(game.World(), path.string(), error)) << error;
+    Picture picture = Load(path);
+    ASSERT_TRUE(picture) << IMG_GetError();
+    int painted = 0;
+    for (int column : {0, 1, 3, 4}) {  // the score sits above the middle column
+      const float x = game.TilePosition(column * 8 + 7).x;
+      for (float y = trayTop - 40.0f; y < trayTop - 1.0f; y += 1.0f) {
+        for (float dx = -60.0f; dx <= 60.0f; dx += 4.0f) {
+          painted += !Matches(PixelAt(picture.get(), {x + dx, y}), tarnvelt::scene::kBackground);
+        }
       }
     }
+    EXPECT_EQ(painted, 0) << "frame " << frame;
   }
-  EXPECT_EQ(painted, 0);
+  fs::remove(path);
+  EXPECT_TRUE(aTileAbove) << "no tile fell from above the tray";
 }
+
+INSTANTIATE_TEST_SUITE_P(Refills, ScreenshotClip, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterAMerge" : "AtTheStart"; });
 
 // A panel's shade fades in over the whole window from its first frame: over the bars of a
 // landscape window and over the tiles at the board's corner alike, not as a rectangle growing
@@ -211,5 +226,57 @@ TEST(ScreenshotShade, CoversTheWholeWindowInTheFirstFrameOfItsFade) {
         << Describe(PixelAt(after.get(), at));
   }
 }
+
+struct HugeCase {
+  const char* name;
+  int min, max;  // the spawn range stored with the game
+};
+
+class ScreenshotHuge : public ::testing::TestWithParam<HugeCase> {};
+
+// Tiles far beyond the first colours: each has a face of its own, never white, and its number
+// shows on it in the label colour. Inside the colouring window the face is its value's colour;
+// outside it keeps the neutral face it was built with.
+TEST_P(ScreenshotHuge, DrawsHugeValuesOnFacesOfTheirOwnWithTheirNumbersOnThem) {
+  const HugeCase& c = GetParam();
+  tarnvelt::test::GameHarness game;
+  std::vector<engine::BigInteger> values = tarnvelt::test::ColumnsBoard({{8, 4, 8, 4, 8, 4, 8, 4}});
+  values[9] = tarnvelt::test::Pow2(300);
+  values[10] = tarnvelt::test::Pow2(818);
+  game.SaveGame(values, "0");
+  game.Prefs().SetInt(tarnvelt::AppConstant::minValuePowCnt, c.min);
+  game.Prefs().SetInt(tarnvelt::AppConstant::maxValePowCount, c.max);
+  game.Start();
+  game.Step(60);
+  const fs::path path = fs::temp_directory_path() / ("tarnvelt-huge-" + std::to_string(getpid()) + ".png");
+  std::string error;
+  ASSERT_TRUE(backends::RenderScreenshot(game.World(), path.string(), error)) << error;
+  Picture picture = Load(path);
+  fs::remove(path);
+  ASSERT_TRUE(picture) << IMG_GetError();
+
+  for (const auto& [slot, exponent] : {std::pair{9, 300}, std::pair{10, 818}}) {
+    const bool inWindow = exponent >= c.min && exponent <= c.max + 15;
+    const engine::Color face = inWindow ? tarnvelt::BlockColors()[static_cast<std::size_t>(exponent)]
+                                        : tarnvelt::BlockColors()[0];
+    const engine::Vec2 centre = game.TilePosition(slot);
+    const SDL_Color pixel = PixelAt(picture.get(), {centre.x - 50.0f, centre.y + 50.0f});
+    EXPECT_TRUE(Matches(pixel, face)) << "2^" << exponent << " shows " << Describe(pixel);
+    EXPECT_FALSE(Matches(pixel, engine::Color{})) << "2^" << exponent << " is white";
+    // The number: label-coloured pixels in the middle band of the tile.
+    const engine::Color ink = tarnvelt::LabelColorOn(face);
+    int inked = 0;
+    for (float y = centre.y - 30.0f; y <= centre.y + 30.0f; y += 1.0f) {
+      for (float x = centre.x - 60.0f; x <= centre.x + 60.0f; x += 1.0f) inked += Matches(PixelAt(picture.get(), {x, y}), ink);
+    }
+    EXPECT_GT(inked, 300) << "2^" << exponent << " (" << game.TileLabel(slot) << ") has no readable number";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenshotHuge,
+                         ::testing::Values(HugeCase{"OutsideTheColouringWindow", 1, 7},
+                                           HugeCase{"RangeFrom2To299", 299, 305},
+                                           HugeCase{"RangeFrom2To810", 810, 816}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
