@@ -67,16 +67,17 @@ std::unordered_set<std::uintptr_t> AddressesIn(const GameObject& root) {
 void ExpectNoReferenceBack(const GameObject& original, const GameObject& copy) {
   const std::unordered_set<std::uintptr_t> template_ = AddressesIn(original);
   ForEachObject(copy, [&](const GameObject& object) {
-    for (const auto& component : object.Components()) {
-      const std::size_t size = SizeOf(*component);
-      ASSERT_NE(size, 0u) << typeid(*component).name() << " on " << object.Path()
+    for (const auto& held : object.Components()) {
+      const Component& component = *held;
+      const std::size_t size = SizeOf(component);
+      ASSERT_NE(size, 0u) << typeid(component).name() << " on " << object.Path()
                           << " is not listed in SizeOf: add its class";
-      const auto* bytes = static_cast<const unsigned char*>(dynamic_cast<const void*>(component.get()));
+      const auto* bytes = static_cast<const unsigned char*>(dynamic_cast<const void*>(&component));
       for (std::size_t at = 0; at + sizeof(std::uintptr_t) <= size; at += alignof(std::uintptr_t)) {
         std::uintptr_t word = 0;
         std::memcpy(&word, bytes + at, sizeof word);
         EXPECT_EQ(template_.count(word), 0u)
-            << typeid(*component).name() << " on " << object.Path() << " points into the template (byte " << at << ")";
+            << typeid(component).name() << " on " << object.Path() << " points into the template (byte " << at << ")";
       }
     }
   });
