@@ -33,7 +33,7 @@ class HelpFormatter : public CLI::Formatter {
   }
 };
 
-void DeclareOptions(CLI::App& app, CommandLine& options) {
+void DeclareOptions(CLI::App& app, CommandLine& options, std::string& strategy) {
   CLI::Option* headless =
       app.add_flag("--headless", options.headless, "No window: automation commands in, JSON answers out");
   CLI::Option* dataDir =
@@ -59,6 +59,29 @@ void DeclareOptions(CLI::App& app, CommandLine& options) {
       ->excludes(fullscreen)
       ->excludes(dataDir)
       ->excludes(seed);
+
+  CLI::Option* simulate = app.add_option("--simulate", options.simulate, "Play N games headless and report")
+                              ->type_name("N")
+                              ->check(CLI::Range(1, 100000000))
+                              ->excludes(headless)
+                              ->excludes(fullscreen)
+                              ->excludes(windowed)
+                              ->excludes(record)
+                              ->excludes(dataDir);
+  app.add_option("--strategy", strategy, "With --simulate: longest (default), greedy or random")
+      ->type_name("S")
+      ->check(CLI::IsMember({"longest", "greedy", "random"}))
+      ->needs(simulate);
+  app.add_option("--jobs", options.simulation.jobs, "With --simulate: worker threads (default: the cores)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 1024))
+      ->needs(simulate);
+  app.add_option("--json", options.simulation.json, "With --simulate: write every game's figures to FILE")
+      ->type_name("FILE")
+      ->needs(simulate);
+  app.add_option("--plot", options.simulation.plot, "With --simulate: draw the distributions into FILE.png")
+      ->type_name("FILE")
+      ->needs(simulate);
 }
 
 }  // namespace
@@ -69,7 +92,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   app.set_version_flag("--version", "tarnvelt " + std::string(GameVersion()), "Print the version and exit");
   app.formatter(std::make_shared<HelpFormatter>());
   app.get_formatter()->column_width(22);
-  DeclareOptions(app, options);
+  std::string strategy = StrategyName(options.simulation.strategy);
+  DeclareOptions(app, options, strategy);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -82,6 +106,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     err << "tarnvelt: " << error.what() << '\n' << app.help();
     return 2;
   }
+  options.simulation.strategy = StrategyNamed(strategy).value_or(Strategy::Longest);
+  if (options.simulate) options.simulation.games = *options.simulate;
+  if (options.seed) options.simulation.seed = *options.seed;
   return std::nullopt;
 }
 

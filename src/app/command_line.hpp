@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ad_networks.hpp"
+#include "app/balance_simulator.hpp"
 
 namespace tarnvelt {
 
@@ -21,6 +22,9 @@ struct CommandLine {
   std::optional<std::string> replay;
   // Unset: the house network in a window, the scripted one headless.
   std::optional<AdNetworkChoice> ads;
+  // --simulate N: the number of games; the simulation's other options (its seed is --seed).
+  std::optional<int> simulate;
+  SimulationOptions simulation;
 };
 
 // Reads the command line into `options`. Returns nothing when the program should go on, else

@@ -38,7 +38,7 @@ void GameSession::Start() {
 }
 
 void GameSession::Step(int frames) {
-  for (int i = 0; i < frames; ++i) StepTime(engine::kTicksPerFrame60);
+  for (int i = 0; i < frames; ++i) StepTime(frameTime_);
 }
 
 void GameSession::StepTime(engine::Ticks delta) {

@@ -43,8 +43,10 @@ class GameSession {
   void Start();
   bool Started() const { return started_; }
 
+  // Frames of the frame time (1/60 s unless set), or one frame of any time.
   void Step(int frames = 1);
   void StepTime(engine::Ticks delta);
+  void SetFrameTime(engine::Ticks frameTime) { frameTime_ = frameTime; }
 
   engine::World& World() { return *world_; }
   backends::HeadlessBackend& Backend() { return backend_; }
@@ -95,6 +97,7 @@ class GameSession {
   std::unique_ptr<engine::World> world_;
   bool started_ = false;
   engine::Vec2 pointer_;
+  engine::Ticks frameTime_ = engine::kTicksPerFrame60;
   SessionRecorder* recorder_ = nullptr;
 };
 

@@ -1,9 +1,12 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 
 #include "app/automation_driver.hpp"
+#include "app/balance_simulator.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
 #include "app/replay_player.hpp"
@@ -26,6 +29,17 @@ std::uint64_t DrawSeed() {
 int main(int argc, char** argv) {
   tarnvelt::CommandLine options;
   if (std::optional<int> status = tarnvelt::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
+  if (options.simulate) {
+    backends::KeepOffDisplayAndSound();  // the picture is drawn in software
+    // Thousands of games: only their errors are worth a line.
+    engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
+      if (level == engine::LogLevel::Error) std::cerr << "[error] " << message << '\n';
+    });
+    return tarnvelt::RunSimulation(options.simulation, std::cout, std::cerr, isatty(STDERR_FILENO) != 0,
+                                   [](const engine::World& world, const std::string& path, std::string& error) {
+                                     return backends::RenderScreenshot(world, path, error);
+                                   });
+  }
   // From the first line on, the log goes to standard error (standard output is for answers).
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';

@@ -3,7 +3,8 @@
 namespace tarnvelt {
 
 namespace {
-const AppConstant::Flag kFlags[] = {
+// The flags of the calling thread.
+thread_local const AppConstant::Flag kFlags[] = {
     {"isUiActive", &AppConstant::isUiActive},
     {"isGameplaySettingPress", &AppConstant::isGameplaySettingPress},
     {"isBlockValPanelActive", &AppConstant::isBlockValPanelActive},

@@ -8,25 +8,26 @@ namespace tarnvelt {
 // The one scene of the game, reloaded only when all progress is erased.
 inline constexpr const char* kGamePlayScene = "GamePlay";
 
-// The game's shared switches: run-time flags that live for the whole process (a scene reload
-// keeps them), and the keys of every persistent value in the preference store.
+// The game's shared switches: run-time flags that live as long as the thread that runs the
+// game (a scene reload keeps them; the balancing simulator runs one game per thread at once),
+// and the keys of every persistent value in the preference store.
 struct AppConstant {
   // Run-time flags.
-  static inline bool isUiActive = false;
-  static inline bool isGameplaySettingPress = false;
-  static inline bool isBlockValPanelActive = false;
-  static inline bool isAdRemoveBlockPanel = false;
-  static inline bool isNewBlockPanelActive = false;
-  static inline bool isNewBlockAddedActive = false;
-  static inline bool isRemoveBlockActive = false;
-  static inline bool isClickAnim = false;
-  static inline bool isMusicEnabled = true;
-  static inline bool isGameplayInterAdShowing = false;
-  static inline bool isAdInGameplay = false;
-  static inline bool isStartBtnAdShowing = false;
-  static inline bool isWatchAdUsingPowerUp = false;
-  static inline bool isRemovingTileFromHigestBlock = false;
-  static inline bool isUserMatching = false;
+  static inline thread_local bool isUiActive = false;
+  static inline thread_local bool isGameplaySettingPress = false;
+  static inline thread_local bool isBlockValPanelActive = false;
+  static inline thread_local bool isAdRemoveBlockPanel = false;
+  static inline thread_local bool isNewBlockPanelActive = false;
+  static inline thread_local bool isNewBlockAddedActive = false;
+  static inline thread_local bool isRemoveBlockActive = false;
+  static inline thread_local bool isClickAnim = false;
+  static inline thread_local bool isMusicEnabled = true;
+  static inline thread_local bool isGameplayInterAdShowing = false;
+  static inline thread_local bool isAdInGameplay = false;
+  static inline thread_local bool isStartBtnAdShowing = false;
+  static inline thread_local bool isWatchAdUsingPowerUp = false;
+  static inline thread_local bool isRemovingTileFromHigestBlock = false;
+  static inline thread_local bool isUserMatching = false;
 
   // Preference keys.
   static constexpr std::string_view isSoundEnable = "isSoundEnabled";

@@ -33,7 +33,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   static constexpr float kCellPitch = 175.0f;
   static constexpr double kFallSeconds = 0.18;
 
-  static inline GridHolder* grid = nullptr;
+  // One per thread that runs a game.
+  static inline thread_local GridHolder* grid = nullptr;
 
   // Scene-supplied.
   std::vector<engine::Color> blockColors;

@@ -24,13 +24,14 @@ class Random {
   // float holds exactly.
   float Value();
 
-  // With a fixed seed, the n-th generator created gets seed + n, so runs repeat exactly.
+  // With a fixed seed, the n-th generator created gets seed + n, so runs repeat exactly. The
+  // seed and the count belong to the calling thread: games on other threads draw apart.
   static void SetGlobalSeed(std::optional<std::uint64_t> seed);
 
  private:
   std::mt19937_64 engine_;
-  static inline std::optional<std::uint64_t> globalSeed_;
-  static inline std::uint64_t created_ = 0;
+  static inline thread_local std::optional<std::uint64_t> globalSeed_;
+  static inline thread_local std::uint64_t created_ = 0;
 };
 
 }  // namespace engine

@@ -26,7 +26,8 @@ struct Sound {
 // The one long-lived sound player: every sound effect is played by name through it.
 class SoundManager : public engine::Behaviour<SoundManager> {
  public:
-  static inline SoundManager* instance = nullptr;
+  // One per thread that runs a game.
+  static inline thread_local SoundManager* instance = nullptr;
 
   std::vector<Sound> sounds;
   engine::GameObject* bgmusic = nullptr;

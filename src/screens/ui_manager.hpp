@@ -26,7 +26,8 @@ class RewardPanel;
 // reaches a panel through `uiManager`.
 class UiManager : public engine::Behaviour<UiManager> {
  public:
-  static inline UiManager* uiManager = nullptr;
+  // One per thread that runs a game.
+  static inline thread_local UiManager* uiManager = nullptr;
 
   // Scene-supplied.
   GameOverPanel* gameOverPanel = nullptr;

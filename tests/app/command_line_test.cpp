@@ -60,6 +60,23 @@ TEST(CommandLineTest, OptionsAreReadIntoTheirFields) {
   EXPECT_FALSE(window.options.dataDir);
 }
 
+TEST(CommandLineTest, TheSimulatorsOptionsAreReadIntoItsSettings) {
+  Parsed parsed = Parse({"--simulate", "300", "--seed", "9", "--strategy", "random", "--jobs", "3", "--json", "g.json"});
+  ASSERT_FALSE(parsed.status) << parsed.err;
+  ASSERT_TRUE(parsed.options.simulate);
+  EXPECT_EQ(parsed.options.simulation.games, 300);
+  EXPECT_EQ(parsed.options.simulation.seed, 9u);
+  EXPECT_EQ(parsed.options.simulation.strategy, tarnvelt::Strategy::Random);
+  EXPECT_EQ(parsed.options.simulation.jobs, 3);
+  EXPECT_EQ(parsed.options.simulation.json, "g.json");
+  EXPECT_FALSE(parsed.options.simulation.plot);
+
+  Parsed defaults = Parse({"--simulate", "1"});
+  ASSERT_FALSE(defaults.status) << defaults.err;
+  EXPECT_EQ(defaults.options.simulation.strategy, tarnvelt::Strategy::Longest);
+  EXPECT_EQ(defaults.options.simulation.jobs, 0) << "one per core";
+}
+
 TEST(CommandLineTest, HelpAndVersionPrintOnStandardOutputAndEndWell) {
   Parsed help = Parse({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -90,6 +107,14 @@ TEST(CommandLineTest, ABadCommandLineSaysWhatIsWrongInOneLineThenTheUsage) {
       {{"--fullscreen", "--windowed"}, "--fullscreen excludes --windowed"},
       {{"--headless", "--fullscreen"}, "excludes"},
       {{"--headless=maybe"}, "--headless"},
+      {{"--record", "a", "--replay", "b"}, "excludes"},
+      {{"--replay", "a", "--seed", "1"}, "excludes"},
+      {{"--simulate", "0"}, "--simulate"},
+      {{"--simulate", "5", "--strategy", "clever"}, "--strategy"},
+      {{"--simulate", "5", "--jobs", "0"}, "--jobs"},
+      {{"--json", "out.json"}, "--json requires --simulate"},
+      {{"--plot", "out.png"}, "requires --simulate"},
+      {{"--simulate", "5", "--headless"}, "excludes"},
   };
   for (const auto& c : cases) {
     Parsed parsed = Parse(c.args);

@@ -1,0 +1,175 @@
+#include "app/simulated_game.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "app/game_session.hpp"
+#include "app/world_walk.hpp"
+#include "board/app_constant.hpp"
+#include "board/grid_holder.hpp"
+#include "board/number_names.hpp"
+#include "board/tile.hpp"
+#include "engine/button.hpp"
+#include "engine/game_object.hpp"
+#include "engine/memory_preference_store.hpp"
+#include "engine/random.hpp"
+#include "engine/world.hpp"
+
+namespace tarnvelt {
+
+namespace {
+
+// From the digits, so that scores past the range of a double still have one; 0 for 0.
+double Log10OfDecimal(const std::string& digits) {
+  if (digits.empty() || digits == "0" || digits[0] == '-') return 0;
+  const std::size_t lead = std::min<std::size_t>(digits.size(), 15);
+  return static_cast<double>(digits.size() - lead) + std::log10(std::stod(digits.substr(0, lead)));
+}
+
+// Longer than any animation, panel or end sequence of the game takes.
+constexpr int kPatienceFrames = 600;
+// Enough for the longest run of milestone panels (a removal's three stages and its rewards).
+constexpr int kPanelFrames = 60 * 60;
+
+class SimulatedGame {
+ public:
+  SimulatedGame(std::uint64_t seed, Strategy strategy, engine::Ticks frameTime)
+      : strategy_(strategy), random_(seed ^ 0x5eed'b07'5eedULL), session_((Reset(prefs_), prefs_), seed) {
+    figures_.seed = seed;
+    session_.SetFrameTime(frameTime);
+  }
+
+  GameFigures Play(int maxMoves) {
+    const auto start = std::chrono::steady_clock::now();
+    session_.Start();
+    session_.StepTime(engine::kTicksPerSecond / 3);
+    coins_ = Coins();
+    removalsSeen_ = prefs_.GetInt(AppConstant::minValuePowCnt);
+    while (figures_.moves < maxMoves && (PlayMove() || Continue())) {
+    }
+    figures_.truncated = figures_.moves >= maxMoves;
+    Finish();
+    figures_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return figures_;
+  }
+
+ private:
+  static void Reset(engine::PreferenceStore& prefs) {
+    AppConstant::ResetRunTimeFlags();
+    prefs.SetInt(AppConstant::isStartTutorial, 1);
+  }
+
+  GridHolder& Grid() { return *session_.Grid(); }
+  int Coins() const { return prefs_.GetInt(AppConstant::gameCoinsCount); }
+
+  // Steps until the condition holds, at most kPatienceFrames; whether it held.
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < kPatienceFrames; ++frame) {
+      if (done()) return true;
+      session_.Step();
+    }
+    return done();
+  }
+
+  engine::Button* Pressable(const char* path) {
+    engine::GameObject* object = session_.World().Find(path);
+    auto* button = object && object->ActiveInHierarchy() ? object->GetComponent<engine::Button>() : nullptr;
+    return button && button->interactable && button->Enabled() ? button : nullptr;
+  }
+
+  engine::Button* VisibleCloseButton() {
+    engine::Button* found = nullptr;
+    ForEachObject(session_.World(), [&](engine::GameObject& object) {
+      if (found || object.Name() != "CloseBtn" || !object.ActiveInHierarchy()) return;
+      auto* button = object.GetComponent<engine::Button>();
+      if (button && button->interactable && button->Enabled()) found = button;
+    });
+    return found;
+  }
+
+  // Milestone panels hold the board until they are closed, stage after stage; a close button
+  // takes its press once its panel is fully shown.
+  void ClosePanels() {
+    for (int frame = 0; frame < kPanelFrames && (AppConstant::isUiActive || AppConstant::isAdRemoveBlockPanel); ++frame) {
+      if (engine::Button* close = VisibleCloseButton()) close->Click();
+      session_.Step();
+    }
+    Account();
+  }
+
+  ExponentBoard Board() {
+    ExponentBoard board{};
+    for (int slot = 0; slot < rules::kTileCount; ++slot) board[static_cast<std::size_t>(slot)] = ExponentOf(Grid().tiles[slot]->num);
+    return board;
+  }
+
+  // A move, when one is left and the board takes it.
+  bool PlayMove() {
+    ClosePanels();
+    const ExponentBoard before = Board();
+    const std::vector<int> chain = ChooseChain(before, strategy_, random_);
+    if (chain.empty()) return false;
+    session_.Drag(chain);
+    StepUntil([&] { return Grid().selectedTiles == 0; });
+    session_.Step();
+    if (Board() == before) return false;  // refused: the game sees no move either
+    ++figures_.moves;
+    Account();
+    return true;
+  }
+
+  // No move left: a hammer on the lowest tile while coins last.
+  bool Continue() {
+    if (!StepUntil([&] { return Pressable("Canvas/GameOverPanel/UseHamerPower") != nullptr; })) return false;
+    if (Coins() < prefs_.GetInt(AppConstant::smashValue)) return false;
+    Pressable("Canvas/GameOverPanel/UseHamerPower")->Click();
+    engine::Button* pay = nullptr;
+    if (!StepUntil([&] { return (pay = Pressable("Canvas/RewardPanel/CoinBtn")) != nullptr; })) return false;
+    pay->Click();
+    if (!StepUntil([&] { return Grid().usingHamer && !AppConstant::isUiActive; })) return false;
+    const ExponentBoard board = Board();
+    session_.Tap(static_cast<int>(std::min_element(board.begin(), board.end()) - board.begin()));
+    StepUntil([&] { const GridHolder& g = Grid();
+      return !g.usingHamer && !g.usingSwap1st && !g.usingSwap2nd && g.selectedTiles == 0; });
+    session_.StepTime(engine::kTicksPerSecond / 2);  // the smashed tile's column refills
+    ++figures_.powerUpsBought;
+    Account();
+    return true;
+  }
+
+  // Coins gained and spent, removals begun, the highest block, since the last look.
+  void Account() {
+    const int coins = Coins();
+    (coins > coins_ ? figures_.coinsEarned : figures_.coinsSpent) += std::abs(coins - coins_);
+    coins_ = coins;
+    for (const int removals = prefs_.GetInt(AppConstant::minValuePowCnt); removalsSeen_ < removals; ++removalsSeen_) {
+      figures_.removalMoves.push_back(figures_.moves);
+    }
+    const ExponentBoard board = Board();
+    figures_.highestExponent = std::max(figures_.highestExponent, *std::max_element(board.begin(), board.end()));
+  }
+
+  void Finish() {
+    figures_.removals = static_cast<int>(figures_.removalMoves.size());
+    figures_.finalScore = engine::ToDecimal(Grid().totalSumCount);
+    figures_.scoreLog10 = Log10OfDecimal(figures_.finalScore);
+    figures_.gameSeconds = session_.World().Time();
+  }
+
+  Strategy strategy_;
+  engine::Random random_;
+  engine::MemoryPreferenceStore prefs_;
+  GameSession session_;
+  GameFigures figures_;
+  int coins_ = 0;
+  int removalsSeen_ = 0;
+};
+
+}  // namespace
+
+GameFigures PlaySimulatedGame(std::uint64_t seed, Strategy strategy, int maxMoves, engine::Ticks frameTime) {
+  return SimulatedGame(seed, strategy, frameTime).Play(maxMoves);
+}
+
+}  // namespace tarnvelt

@@ -1,0 +1,150 @@
+#include "app/simulation_bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/random.hpp"
+
+namespace tarnvelt {
+
+namespace {
+
+// Enough to find the best chain of every board a game shows in practice, little enough that
+// the worst board costs well under a millisecond.
+constexpr int kSearchSteps = 20000;
+
+// The slots each slot touches, diagonals included; -1 ends a list.
+using NeighbourTable = std::array<std::array<int, 9>, rules::kTileCount>;
+
+const NeighbourTable& Neighbours() {
+  static const NeighbourTable table = [] {
+    NeighbourTable built{};
+    for (int slot = 0; slot < rules::kTileCount; ++slot) {
+      int count = 0;
+      for (int other = 0; other < rules::kTileCount; ++other) {
+        if (Touching(slot, other)) built[static_cast<std::size_t>(slot)][static_cast<std::size_t>(count++)] = other;
+      }
+      built[static_cast<std::size_t>(slot)][static_cast<std::size_t>(count)] = -1;
+    }
+    return built;
+  }();
+  return table;
+}
+
+// The value rule on exponents: the second tile equals the first, every further one equals the
+// one before it or its double.
+bool Follows(int length, int newest, int next) { return next == newest || (length >= 2 && next == newest + 1); }
+
+// A depth-first walk over every chain, with the chain's slots as a bit set.
+struct Search {
+  Search(const ExponentBoard& board, Strategy strategy) : board(board), strategy(strategy) {
+    for (int slot = 0; slot < rules::kTileCount; ++slot) {
+      values[static_cast<std::size_t>(slot)] = std::ldexp(1.0L, board[static_cast<std::size_t>(slot)]);
+    }
+  }
+
+  const ExponentBoard& board;
+  Strategy strategy;
+  std::array<long double, rules::kTileCount> values{};
+  int steps = 0;
+  std::vector<int> chain;
+  std::uint64_t used = 0;
+  long double sum = 0;
+  std::vector<int> best;
+  long double bestSum = 0;
+
+  bool Better() const {
+    if (strategy == Strategy::Longest) {
+      return chain.size() > best.size() || (chain.size() == best.size() && sum > bestSum);
+    }
+    return sum > bestSum || (sum == bestSum && chain.size() > best.size());
+  }
+
+  void Start(int slot) {
+    chain = {slot};
+    used = std::uint64_t{1} << slot;
+    sum = values[static_cast<std::size_t>(slot)];
+    Grow();
+  }
+
+  void Grow() {
+    if (chain.size() >= 2 && Better()) {
+      best = chain;
+      bestSum = sum;
+    }
+    const int last = chain.back();
+    const int newest = board[static_cast<std::size_t>(last)];
+    for (int next : Neighbours()[static_cast<std::size_t>(last)]) {
+      if (next < 0 || steps >= kSearchSteps) return;
+      if ((used >> next) & 1 || !Follows(static_cast<int>(chain.size()), newest, board[static_cast<std::size_t>(next)])) continue;
+      ++steps;
+      chain.push_back(next);
+      used |= std::uint64_t{1} << next;
+      sum += values[static_cast<std::size_t>(next)];
+      Grow();
+      sum -= values[static_cast<std::size_t>(next)];
+      used &= ~(std::uint64_t{1} << next);
+      chain.pop_back();
+    }
+  }
+};
+
+bool Extends(const std::vector<int>& chain, const ExponentBoard& board, int candidate) {
+  return Touching(chain.back(), candidate) && std::find(chain.begin(), chain.end(), candidate) == chain.end() &&
+         Follows(static_cast<int>(chain.size()), board[static_cast<std::size_t>(chain.back())],
+                 board[static_cast<std::size_t>(candidate)]);
+}
+
+std::vector<int> RandomChain(const ExponentBoard& board, engine::Random& random) {
+  std::vector<std::pair<int, int>> pairs;
+  for (int a = 0; a < rules::kTileCount; ++a) {
+    for (int b = 0; b < rules::kTileCount; ++b) {
+      if (Touching(a, b) && board[static_cast<std::size_t>(a)] == board[static_cast<std::size_t>(b)]) pairs.emplace_back(a, b);
+    }
+  }
+  if (pairs.empty()) return {};
+  const auto [first, second] = pairs[static_cast<std::size_t>(random.Range(0, static_cast<int>(pairs.size())))];
+  std::vector<int> chain = {first, second};
+  for (;;) {
+    std::vector<int> next;
+    for (int candidate = 0; candidate < rules::kTileCount; ++candidate) {
+      if (Extends(chain, board, candidate)) next.push_back(candidate);
+    }
+    if (next.empty()) return chain;
+    chain.push_back(next[static_cast<std::size_t>(random.Range(0, static_cast<int>(next.size())))]);
+  }
+}
+
+}  // namespace
+
+std::optional<Strategy> StrategyNamed(std::string_view name) {
+  for (Strategy strategy : {Strategy::Longest, Strategy::Greedy, Strategy::Random}) {
+    if (name == StrategyName(strategy)) return strategy;
+  }
+  return std::nullopt;
+}
+
+const char* StrategyName(Strategy strategy) {
+  switch (strategy) {
+    case Strategy::Longest: return "longest";
+    case Strategy::Greedy: return "greedy";
+    case Strategy::Random: return "random";
+  }
+  return "";
+}
+
+bool Touching(int a, int b) {
+  const int columns = rules::ColumnOf(a) - rules::ColumnOf(b);
+  const int rows = rules::RowOf(a) - rules::RowOf(b);
+  return a != b && columns >= -1 && columns <= 1 && rows >= -1 && rows <= 1;
+}
+
+std::vector<int> ChooseChain(const ExponentBoard& board, Strategy strategy, engine::Random& random) {
+  if (strategy == Strategy::Random) return RandomChain(board, random);
+  Search search(board, strategy);
+  for (int first = 0; first < rules::kTileCount; ++first) search.Start(first);
+  return search.best;
+}
+
+}  // namespace tarnvelt
