@@ -17,7 +17,8 @@ namespace tarnvelt {
 // effect on the main thread, between frames.
 class AdsManager : public engine::Behaviour<AdsManager> {
  public:
-  static inline AdsManager* adsManager = nullptr;
+  // One per thread that runs a game.
+  static inline thread_local AdsManager* adsManager = nullptr;
   static constexpr double kLoadDelay = 0.5;
   static constexpr double kFullScreenHoldOff = 4.0;
   static constexpr std::chrono::seconds kAppOpenLifetime{4 * 60 * 60};

@@ -35,7 +35,7 @@ constexpr int kPanelFrames = 60 * 60;
 class SimulatedGame {
  public:
   SimulatedGame(std::uint64_t seed, Strategy strategy, engine::Ticks frameTime)
-      : strategy_(strategy), random_(seed ^ 0x5eed'b07'5eedULL), session_((Reset(prefs_), prefs_), seed) {
+      : strategy_(strategy), random_(seed ^ 0x5eed'b07'5eedULL), session_((Reset(prefs_), prefs_), seed, nullptr, AdNetworkChoice::Off) {
     figures_.seed = seed;
     session_.SetFrameTime(frameTime);
   }

@@ -28,10 +28,11 @@ struct GameFigures {
   bool truncated = false;
 };
 
-// Plays one complete game in a world of its own, headless, on a fresh store in normal play:
-// every milestone panel is closed as soon as it shows; when no move is left a hammer is
-// bought with coins (on the lowest tile) while they last, else the game is over. The figures
-// depend on the seed and the strategy only (not on the thread, nor on other games).
+// Plays one complete game in a world of its own, headless and without ads, on a fresh store
+// in normal play: every milestone panel is closed as soon as it shows; when no move is left
+// a hammer is bought with coins (on the lowest tile) while they last, else the game is over.
+// The figures depend on the seed and the strategy only (not on the thread, nor on other
+// games).
 GameFigures PlaySimulatedGame(std::uint64_t seed, Strategy strategy, int maxMoves, engine::Ticks frameTime);
 
 }  // namespace tarnvelt
