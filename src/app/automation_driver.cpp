@@ -41,6 +41,16 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
+int RefuseEveryCommand(std::istream& in, std::ostream& out) {
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << Error("data directory in use") << '\n' << std::flush;
+    const std::vector<std::string_view> words = Split(line);
+    if (words.size() == 1 && words[0] == "quit") break;
+  }
+  return 1;
+}
+
 AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
                                    ScreenshotWriter screenshot, SessionRecorder* recorder, AdNetworkChoice ads)
     : prefs_(prefs), session_(prefs, seed, nullptr, ads), screenshot_(std::move(screenshot)) {

@@ -23,6 +23,11 @@ class SessionRecorder;
 // Drives the game from text commands, one per line, each answered by one line of JSON. The
 // store is open from the start; the scene is built at the first command that needs it, so a
 // caller can lay out a saved game first. The commands are documented in docs/automation.md.
+// A second driver on a data directory in use answers every command with
+// {"ok":false,"error":"data directory in use"} until the end of its input or "quit", and
+// returns 1 for the exit status. It never builds a game nor opens the store.
+int RefuseEveryCommand(std::istream& in, std::ostream& out);
+
 class AutomationDriver {
  public:
   // Draws the world's current frame into a PNG file; false with `error` on failure. Given by

@@ -40,6 +40,13 @@ void ReportFirstFrame() {
 
 }  // namespace
 
+int ReportAlreadyRunning() {
+  constexpr const char* kMessage = "Tarnvelt is already running";
+  std::cerr << kMessage << std::endl;
+  backends::ShowDesktopMessage(kMessage);
+  return 1;
+}
+
 int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
                    SessionRecorder* recorder, AdNetworkChoice ads) {
   std::string error;

@@ -31,4 +31,9 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
 // RunReplay's, or 1 when no window can be opened.
 int RunDesktopReplay(const std::string& path);
 
+// A second windowed game on a data directory in use: says "Tarnvelt is already running" on
+// standard error and in a short message box (when a display can show one), raises nothing,
+// and returns 1 for the exit status.
+int ReportAlreadyRunning();
+
 }  // namespace tarnvelt

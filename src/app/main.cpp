@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/session_recorder.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "backends/store/data_directory.hpp"
+#include "backends/store/data_directory_lock.hpp"
 #include "backends/store/sqlite_preference_store.hpp"
 #include "engine/log.hpp"
 
@@ -55,7 +57,13 @@ int main(int argc, char** argv) {
     }
     if (!options.seed) options.seed = DrawSeed();
   }
-  auto prefs = backends::OpenPreferenceStore(backends::DataDirectoryFromEnvironment(options.dataDir));
+  const std::filesystem::path dataDir = backends::DataDirectoryFromEnvironment(options.dataDir);
+  // Held until the process ends, so a second game on this directory cannot lose our progress.
+  const backends::DataDirectoryLock lock(dataDir);
+  if (lock.GetState() == backends::DataDirectoryLock::State::InUse) {
+    return options.headless ? tarnvelt::RefuseEveryCommand(std::cin, std::cout) : tarnvelt::ReportAlreadyRunning();
+  }
+  auto prefs = backends::OpenPreferenceStore(dataDir);
   if (!options.headless) {
     return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get(),
                                     options.ads.value_or(tarnvelt::AdNetworkChoice::House));

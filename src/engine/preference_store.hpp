@@ -30,6 +30,9 @@ class PreferenceStore {
   virtual void Flush() = 0;
   // Every key in key order, for tools and tests.
   virtual std::vector<Entry> Entries() const = 0;
+  // Whether what is set outlives this process. False for a store that could not be opened
+  // for writing (a read-only or full disk at start): the game then says progress is not saved.
+  virtual bool SavesProgress() const { return true; }
 };
 
 }  // namespace engine

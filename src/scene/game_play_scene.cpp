@@ -42,6 +42,7 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   ui.gamePlayPanel = &scene::BuildGamePlayPanel(world, canvas, grid);
   scene::BuildProgressionPanels(world, canvas, ui);
   scene::BuildInterstitialCountdown(world, canvas, ui);
+  scene::BuildSaveNotice(world, canvas);
   scene::BuildSoundPlayer(world);
 }
 

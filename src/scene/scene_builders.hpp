@@ -30,5 +30,7 @@ void BuildAdController(engine::GameObject& controllers, ads::AdSdk& sdk);
 void BuildInterstitialCountdown(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // The sound player, a root object of its own that survives reloads.
 void BuildSoundPlayer(engine::World& world);
+// The line that says when progress cannot be saved, over everything else.
+void BuildSaveNotice(engine::World& world, engine::GameObject& canvas);
 
 }  // namespace tarnvelt::scene

@@ -13,6 +13,7 @@
 #include "scene/scene_kit.hpp"
 #include "scene/sound_list.hpp"
 #include "screens/game_play_panel.hpp"
+#include "screens/save_notice.hpp"
 
 namespace tarnvelt::scene {
 
@@ -58,6 +59,13 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   panel.hammerBtn = powerUp("UseSmashPow", -175.0f, "hammer", AppConstant::smashValue);
   panel.swapBtn = powerUp("UseSwapPow", 175.0f, "swap", AppConstant::swipeValue);
   return panel;
+}
+
+void BuildSaveNotice(World& world, GameObject& canvas) {
+  engine::Text& notice = Label(world, canvas, "SaveNotice", {0.0f, -700.0f, 0.0f}, 34.0f, {900.0f, 60.0f},
+                               SaveNotice::kText);
+  notice.color = kMuted;
+  notice.Object().AddComponent<SaveNotice>();
 }
 
 void BuildSoundPlayer(World& world) {

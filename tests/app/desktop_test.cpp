@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "backends/store/data_directory_lock.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,6 +56,15 @@ TEST_F(DesktopTest, WithoutItsFontTheGameSaysWhatIsMissingAndExits) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("cannot start"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("font"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopTest, ASecondWindowedGameOnTheSameDataDirectorySaysSoAndExits) {
+  const backends::DataDirectoryLock first(dir_ / "data");
+  ASSERT_EQ(first.GetState(), backends::DataDirectoryLock::State::Held);
+  WindowRun run = Start("TARNVELT_FRAMES=5");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Tarnvelt is already running"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db"));
 }
 
 TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {

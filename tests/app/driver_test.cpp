@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/store/data_directory_lock.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -162,6 +164,17 @@ TEST_F(DriverTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsAfresh) {
     }
   }
   EXPECT_EQ(asides, 1);
+}
+
+// A second driver on a directory in use changes nothing: every command is refused, status 1.
+TEST_F(DriverTest, ASecondDriverOnTheSameDataDirectoryRefusesEveryCommand) {
+  const backends::DataDirectoryLock first(dir_ / "data");
+  ASSERT_EQ(first.GetState(), backends::DataDirectoryLock::State::Held);
+  DriverRun run = Drive("prefs\npref gameCoinsCount int 5\nframes 1\nquit\nframes 2\n");
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.lines.size(), 4u) << "nothing after quit";
+  for (const std::string& line : run.lines) EXPECT_EQ(line, "{\"ok\":false,\"error\":\"data directory in use\"}");
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db")) << "the store was never opened";
 }
 
 // Bytes that are not UTF-8 come back as U+FFFD, in keys and values alike, so every answer parses.

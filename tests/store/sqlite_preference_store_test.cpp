@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "support/small_disk.hpp"
 
 namespace backends {
 namespace {
@@ -395,6 +396,104 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnusableCase>& info) {
       return std::string(info.param.name);
     });
+
+// A disk that cannot be written at start (read-only, or full) must not hide the intact save:
+// the game reads it without writing, says progress will not be saved, and the file stays
+// exactly as it was.
+TEST_F(SqlitePreferenceStoreTest, AReadOnlyOrFullDiskAtStartShowsTheSaveAndLeavesTheFileAlone) {
+  for (bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    tarnvelt::test::SmallDisk disk(1 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+    const fs::path file = disk.Path() / "prefs.db";
+    {
+      auto store = SqlitePreferenceStore::Open(file);
+      ASSERT_NE(store, nullptr);
+      store->SetString("saveTileNumbers", "2,4,8");
+      store->SetInt("gameCoinsCount", 250);
+    }
+    const std::string bytes = ReadBytes(file);
+    if (readOnly) {
+      disk.MakeReadOnly();
+    } else {
+      disk.Fill();
+    }
+
+    auto store = OpenPreferenceStore(disk.Path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->SavesProgress());
+    EXPECT_EQ(store->GetString("saveTileNumbers"), "2,4,8");
+    EXPECT_EQ(store->GetInt("gameCoinsCount"), 250);
+    store->SetInt("gameCoinsCount", 7);
+    EXPECT_EQ(store->GetInt("gameCoinsCount"), 7) << "changes live on in memory";
+    store.reset();
+    EXPECT_EQ(ReadBytes(file), bytes);
+    for (const auto& entry : fs::directory_iterator(disk.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+// Keys written once and never again (a name, a counter) must not be lost to a disk that was
+// full for a while: they wait in memory and reach the file once it has room again.
+TEST_F(SqlitePreferenceStoreTest, WritesThatFailedOnAFullDiskAreWrittenOnceItHasRoom) {
+  tarnvelt::test::SmallDisk disk(1 << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  const fs::path file = disk.Path() / "prefs.db";
+  const std::string big(64 * 1024, 'n');  // more than the log can take without growing
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("before", 1);
+    disk.Fill();
+    store->SetString("playerName", big);
+    store->SetString("K", big + "K");
+    store->SetInt("coins", 42);
+    ASSERT_FALSE(Errors().empty()) << "the disk was full";
+    EXPECT_FALSE(RawText(file, "playerName").has_value());
+    EXPECT_TRUE(store->GetString("playerName") == big) << "kept in memory meanwhile";
+
+    disk.Free();
+    store->SetInt("after", 2);  // the first write that works carries the others along
+    EXPECT_TRUE(RawText(file, "playerName") == big);
+    EXPECT_TRUE(RawText(file, "K") == big + "K");
+  }
+  auto reopened = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("before"), 1);
+  EXPECT_TRUE(reopened->GetString("playerName") == big);
+  EXPECT_TRUE(reopened->GetString("K") == big + "K");
+  EXPECT_EQ(reopened->GetInt("coins"), 42);
+  EXPECT_EQ(reopened->GetInt("after"), 2);
+}
+
+// A flush alone also writes what is pending, and so does a deletion of everything that failed.
+TEST_F(SqlitePreferenceStoreTest, AFailedDeletionOfEverythingIsRedoneBeforeTheLaterKeys) {
+  tarnvelt::test::SmallDisk disk(1 << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  const fs::path file = disk.Path() / "prefs.db";
+  const std::string big(64 * 1024, 'b');
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 8; ++i) store->SetString(Numbered("old", i), big.substr(0, 16 * 1024));
+    ASSERT_TRUE(Errors().empty());
+    disk.Fill();
+    store->DeleteAll();
+    ASSERT_TRUE(RawText(file, "old0").has_value()) << "the deletion failed";
+    store->SetString("new", big);
+    disk.Free();
+    store->Flush();
+    store->WaitForFlush();
+    EXPECT_FALSE(RawText(file, "old0").has_value());
+    EXPECT_TRUE(RawText(file, "new") == big);
+  }
+  auto reopened = SqlitePreferenceStore::Open(file);
+  ASSERT_NE(reopened, nullptr);
+  const auto entries = reopened->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].key, "new");
+}
 
 TEST_F(SqlitePreferenceStoreTest, OpenPreferenceStoreCreatesAMissingDirectory) {
   const fs::path dataDir = dir_ / "deep" / "er" / "tarnvelt";

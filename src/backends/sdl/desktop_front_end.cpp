@@ -17,6 +17,10 @@
 
 namespace backends {
 
+void ShowDesktopMessage(const std::string& message) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Tarnvelt", message.c_str(), nullptr);
+}
+
 namespace {
 
 void SetDesktopManners() {

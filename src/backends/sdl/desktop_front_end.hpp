@@ -14,6 +14,10 @@ namespace backends {
 class DesktopWindow;
 class SessionListener;
 
+// A short message in a box of the desktop's own, for when the game will not start; shown only
+// where a display can show it (it never blocks a headless machine).
+void ShowDesktopMessage(const std::string& message);
+
 // The desktop as a front end: the video system started with the desktop's manners, the
 // game's window, the sound, haptics and platform devices, and the loop that feeds the
 // window's events to a world and paces its frames. The game's side (which scene, which

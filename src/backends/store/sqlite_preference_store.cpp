@@ -351,6 +351,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db, sqlite3
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  WritePending();  // a last chance for writes that failed
   {
     std::lock_guard lock(mutex_);
     ++requested_;  // one last durable pass at close
@@ -370,36 +371,60 @@ void SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
   // unless saving is failing: then every set tries again.
   if (!writeFailing_ && Holds<std::int32_t>(Find(key), value)) return;
   MemoryPreferenceStore::SetInt(key, value);
-  BindText(setInt_, 1, key);
-  sqlite3_bind_int(setInt_, 2, value);
+  BindCurrent(key);
   Commit(setInt_, key);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
   if (!writeFailing_ && Holds<std::string>(Find(key), value)) return;
   MemoryPreferenceStore::SetString(key, value);
-  BindText(setText_, 1, key);
-  BindText(setText_, 2, value);
+  BindCurrent(key);
   Commit(setText_, key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
   MemoryPreferenceStore::DeleteAll();
+  pendingKeys_.clear();  // deleted anyway
   Commit(deleteAll_, {});
 }
 
-void SqlitePreferenceStore::Commit(sqlite3_stmt* statement, std::string_view key) {
+// Binds the key's value as held in memory to the statement that writes its type.
+bool SqlitePreferenceStore::BindCurrent(std::string_view key) {
+  const Value* value = Find(key);
+  if (!value) return false;
+  if (const auto* number = std::get_if<std::int32_t>(value)) {
+    BindText(setInt_, 1, key);
+    sqlite3_bind_int(setInt_, 2, *number);
+  } else {
+    BindText(setText_, 1, key);
+    BindText(setText_, 2, std::get<std::string>(*value));
+  }
+  return true;
+}
+
+int SqlitePreferenceStore::Step(sqlite3_stmt* statement, std::string& error) {
   int rc = sqlite3_step(statement);
-  std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
   // Reset at once: a statement left open would hold a snapshot and stall checkpoints.
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) {
+  return rc;
+}
+
+bool SqlitePreferenceStore::Commit(sqlite3_stmt* statement, std::string_view key) {
+  std::string error;
+  if (Step(statement, error) == SQLITE_DONE) {
     if (writeFailing_) Log::Info("Preferences: saving to " + Quoted(file_) + " works again");
     writeFailing_ = false;
-    return;
+    WritePending();
+    return true;
   }
-  // The value stays in memory for this session. Report once, not on every set.
+  if (statement == deleteAll_) {
+    pendingDeleteAll_ = true;
+  } else {
+    pendingKeys_.emplace(key);
+  }
+  // The value stays in memory, pending. Report once, not on every set.
   if (!writeFailing_) {
     std::string what = "save '";
     if (statement == deleteAll_) {
@@ -407,12 +432,47 @@ void SqlitePreferenceStore::Commit(sqlite3_stmt* statement, std::string_view key
     } else {
       what.append(key).push_back('\'');
     }
-    Log::Error("Preferences: could not " + what + " in " + Quoted(file_) + ": " + error);
+    Log::Error("Preferences: could not " + what + " in " + Quoted(file_) + ": " + error +
+               "; kept to be written when saving works again");
   }
   writeFailing_ = true;
+  return false;
 }
 
-void SqlitePreferenceStore::Flush() { RequestWorkerPass(); }
+// Oldest first: a deletion that failed goes before the keys set after it, which are then
+// every key in memory.
+void SqlitePreferenceStore::WritePending() {
+  if (!pendingDeleteAll_ && pendingKeys_.empty()) return;
+  std::string error;
+  std::size_t written = 0;
+  if (pendingDeleteAll_) {
+    if (Step(deleteAll_, error) != SQLITE_DONE) {
+      writeFailing_ = true;
+      return;
+    }
+    pendingDeleteAll_ = false;
+    for (const auto& [key, value] : values_) pendingKeys_.insert(key);
+  }
+  while (!pendingKeys_.empty()) {
+    const auto key = pendingKeys_.begin();
+    if (BindCurrent(*key)) {
+      sqlite3_stmt* statement = std::holds_alternative<std::int32_t>(*Find(*key)) ? setInt_ : setText_;
+      if (Step(statement, error) != SQLITE_DONE) {
+        writeFailing_ = true;
+        return;
+      }
+      ++written;
+    }
+    pendingKeys_.erase(key);
+  }
+  writeFailing_ = false;
+  Log::Info("Preferences: wrote the " + std::to_string(written) + " keys kept while saving failed");
+}
+
+void SqlitePreferenceStore::Flush() {
+  WritePending();
+  RequestWorkerPass();
+}
 
 void SqlitePreferenceStore::WaitForFlush() {
   std::unique_lock lock(mutex_);
@@ -483,7 +543,42 @@ void SqlitePreferenceStore::MakeDurable() {
   }
 }
 
+namespace {
+
+// Reads every value of a store file without writing anything, not even the files beside it.
+// A database in WAL mode needs its shared-memory index; where none can be made, the file is
+// read as immutable (the log, if any, is then left unread).
+Outcome ReadWithoutWriting(const fs::path& file, Values& values) {
+  Outcome outcome;
+  for (const std::string& name : {file.string(), "file:" + file.string() + "?immutable=1"}) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+      outcome = Failure(raw, rc, "cannot open it for reading");
+      continue;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    std::string check;
+    rc = QueryText(raw, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) {
+      outcome = Failure(raw, rc, "cannot read it");
+      continue;
+    }
+    if (check != "ok") return Damaged("check failed: " + check);
+    bool fresh = false;
+    outcome = CheckLayout(raw, fresh);
+    values.clear();
+    if (outcome.problem == Problem::None && !fresh) outcome = LoadRows(raw, values);
+    return outcome;
+  }
+  return outcome;
+}
+
+}  // namespace
+
 std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(const fs::path& dataDir) {
+  constexpr const char* kUnsaved = "Preferences: progress will not be saved in this session";
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (!ec && !fs::is_directory(dataDir, ec) && !ec) {
@@ -491,12 +586,24 @@ std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(const fs::path& dat
   }
   if (ec) {
     Log::Error("Preferences: cannot create the data directory " + Quoted(dataDir) + ": " +
-               ec.message() + "; settings are kept in memory only for this session");
-    return std::make_unique<engine::MemoryPreferenceStore>();
+               ec.message());
+    Log::Warning(kUnsaved);
+    return std::make_unique<UnsavedPreferenceStore>();
   }
-  if (auto store = SqlitePreferenceStore::Open(dataDir / "prefs.db")) return store;
-  Log::Warning("Preferences: settings are kept in memory only for this session");
-  return std::make_unique<engine::MemoryPreferenceStore>();
+  const fs::path file = dataDir / "prefs.db";
+  if (auto store = SqlitePreferenceStore::Open(file)) return store;
+  // The file could not be opened for writing: show what it holds, and leave it as it is.
+  Values values;
+  if (fs::is_regular_file(file, ec)) {
+    if (Outcome read = ReadWithoutWriting(file, values); read.problem != Problem::None) {
+      Log::Error("Preferences: cannot read " + Quoted(file) + " either: " + read.reason);
+      values.clear();
+    } else {
+      Log::Warning("Preferences: " + Quoted(file) + " is read without writing; the saved game is shown");
+    }
+  }
+  Log::Warning(kUnsaved);
+  return std::make_unique<UnsavedPreferenceStore>(std::move(values));
 }
 
 }  // namespace backends

@@ -3,8 +3,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/memory_preference_store.hpp"
@@ -52,7 +55,13 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   void RequestWorkerPass();
   void WorkerLoop();
   void MakeDurable();
-  void Commit(sqlite3_stmt* statement, std::string_view key);
+  // Runs a write; on failure the key (or the deletion) is kept pending, and on success after
+  // failures everything pending is written. Returns whether this write reached the file.
+  bool Commit(sqlite3_stmt* statement, std::string_view key);
+  // Steps a bound statement and resets it; the error text when it failed.
+  int Step(sqlite3_stmt* statement, std::string& error);
+  bool BindCurrent(std::string_view key);
+  void WritePending();
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;        // main thread only
@@ -61,6 +70,10 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   sqlite3_stmt* setText_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   bool writeFailing_ = false;
+  // What could not be written (a full disk): kept in memory and written once the store
+  // works again, at the next set, flush or close.
+  std::set<std::string, std::less<>> pendingKeys_;
+  bool pendingDeleteAll_ = false;
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -71,9 +84,20 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   std::thread worker_;
 };
 
+// The store of a session whose file cannot be written: it starts from what the file held (or
+// empty) and keeps every change in memory only. The file is never touched.
+class UnsavedPreferenceStore : public engine::MemoryPreferenceStore {
+ public:
+  explicit UnsavedPreferenceStore(std::map<std::string, Value, std::less<>> values = {}) {
+    values_ = std::move(values);
+  }
+  bool SavesProgress() const override { return false; }
+};
+
 // The game's store: SqlitePreferenceStore at dataDir/"prefs.db", creating dataDir if needed.
-// When the directory or the file is unusable, logs why and returns an in-memory store, so the
-// game still runs (it just forgets its settings at exit).
+// When the file cannot be written (a read-only directory, a full disk), logs why and returns
+// an UnsavedPreferenceStore with what the file holds, read without writing, so the saved game
+// is shown; when nothing can be read either, an empty one, so the game still runs.
 std::unique_ptr<engine::PreferenceStore> OpenPreferenceStore(const std::filesystem::path& dataDir);
 
 }  // namespace backends
