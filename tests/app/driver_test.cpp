@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "backends/store/data_directory_lock.hpp"
+#include "support/small_disk.hpp"
 
 namespace {
 
@@ -289,6 +291,43 @@ TEST_F(DriverTest, WithAdsOffThereIsNoAdController) {
 }
 
 }  // namespace
+
+// A screenshot is a regular file written whole, or an honest error: never "ok" on a failed
+// write, never a driver blocked on a FIFO, never picture bytes in the answer stream.
+TEST_F(DriverTest, ScreenshotsGoOnlyToRegularFilesAndSayWhenTheyFail) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_directories(dir_ / "folder");
+  tarnvelt::test::SmallDisk disk(64 * 1024);
+  const bool small = disk.Mounted();
+  const fs::path onFullDisk = disk.Path() / "shot.png";
+  if (small) std::ofstream(onFullDisk) << "the picture from before";
+
+  std::vector<std::string> targets = {"/dev/full", fifo.string(), "/dev/stdout", "/proc/self/mem",
+                                      (dir_ / "folder").string()};
+  if (small) targets.push_back(onFullDisk.string());
+  std::string script = "frames 2\n";
+  for (const std::string& target : targets) script += "screenshot " + target + "\n";
+  script += "screenshot " + (dir_ / "fine.png").string() + "\nquit\n";
+  DriverRun run = Drive(script);
+  ASSERT_EQ(run.status, 0) << run.log;
+  ASSERT_EQ(run.lines.size(), targets.size() + 3);
+  for (const std::string& line : run.lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line.substr(0, 80);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const nlohmann::json answer = nlohmann::json::parse(run.lines[i + 1]);
+    EXPECT_EQ(answer["ok"], false) << targets[i];
+    EXPECT_NE(answer.value("error", "").find(targets[i]), std::string::npos) << answer;
+  }
+  EXPECT_EQ(nlohmann::json::parse(run.lines[targets.size() + 1])["ok"], true);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "fine.png"));
+  if (small) {
+    std::ifstream before(onFullDisk);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "the picture from before");
+    for (const auto& entry : fs::directory_iterator(disk.Path())) {
+      EXPECT_EQ(entry.path().filename().string().rfind(".shot.png", 0), std::string::npos) << "a temporary file left";
+    }
+  }
+}
 
 TEST_F(DriverTest, ScreenshotWritesThePngOfTheCurrentFrame) {
   const fs::path shot = dir_ / "shot.png";

@@ -12,6 +12,7 @@
 #include "backends/sdl/font_files.hpp"
 #include "backends/render/letterbox.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/whole_file_writer.hpp"
 #include "engine/world.hpp"
 
 namespace backends {
@@ -24,6 +25,32 @@ struct SurfaceFree {
 struct RendererDestroy {
   void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
+
+std::string& Bytes(SDL_RWops* rw) { return *static_cast<std::string*>(rw->hidden.unknown.data1); }
+
+// An output stream of SDL's that appends to a string: the PNG is made in memory first, so that
+// the file is written whole, and only after everything has been checked.
+SDL_RWops* StringOutput(std::string& bytes) {
+  SDL_RWops* output = SDL_AllocRW();
+  if (!output) return nullptr;
+  output->hidden.unknown.data1 = &bytes;
+  output->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(Bytes(rw).size()); };
+  output->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    const auto end = static_cast<Sint64>(Bytes(rw).size());
+    // Appending only: the one position there is is the end.
+    return offset == 0 && whence != RW_SEEK_SET ? end : SDL_SetError("a PNG in memory cannot seek");
+  };
+  output->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  output->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    Bytes(rw).append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  output->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  return output;
+}
 
 // The PNG writer, loaded once for the whole run.
 bool PngReady(std::string& error) {
@@ -66,11 +93,13 @@ bool RenderScreenshot(const engine::World& world, const std::string& path, std::
     scene->Draw(list, Letterbox(logical, pixels, pixels));
     SDL_RenderFlush(renderer.get());
   }
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    error = "could not write " + path + ": " + IMG_GetError();
+  std::string png;
+  SDL_RWops* output = StringOutput(png);
+  if (!output || IMG_SavePNG_RW(surface.get(), output, 1) != 0) {
+    error = "could not make the PNG for " + path + ": " + IMG_GetError();
     return false;
   }
-  return true;
+  return WriteWholeFile(path, png, error);
 }
 
 }  // namespace backends

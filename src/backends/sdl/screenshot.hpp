@@ -15,7 +15,8 @@ namespace backends {
 void KeepOffDisplayAndSound();
 
 // The world's current frame drawn by the software renderer into a PNG at `size` output pixels
-// (default: the logical screen size), no display needed. false with `error` on failure.
+// (default: the logical screen size), no display needed, and written whole (WriteWholeFile):
+// a regular file or nothing at `path`, never part of a picture. false with `error` on failure.
 bool RenderScreenshot(const engine::World& world, const std::string& path, std::string& error,
                       engine::Vec2 size = {});
 
