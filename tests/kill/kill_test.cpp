@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -199,12 +201,24 @@ TEST(KillTest, EveryRestartFindsTheLastSavedStateIntact) {
     }
     close(fds[1]);
     // Read the reports as they come, so the child never waits on a full pipe.
+    std::mutex mutex;
+    std::condition_variable reported;
     std::string reports;
     std::thread reader([&] {
       char buffer[65536];
-      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, static_cast<std::size_t>(n));
+      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        std::lock_guard lock(mutex);
+        reports.append(buffer, static_cast<std::size_t>(n));
+        reported.notify_all();
+      }
     });
-    // From the store's opening to deep in play, mid-merge and mid-save included.
+    // Most kills land in play, mid-merge and mid-save included, counted from the child's first
+    // write (a build under sanitizers starts slowly); every tenth lands anywhere from the fork
+    // on, the store's opening and the scene's building included.
+    if (round % 10 != 0) {
+      std::unique_lock lock(mutex);
+      reported.wait_for(lock, std::chrono::seconds(20), [&] { return !reports.empty(); });
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 116));
     kill(child, SIGKILL);
     int status = 0;
@@ -213,6 +227,10 @@ TEST(KillTest, EveryRestartFindsTheLastSavedStateIntact) {
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
 
+    if (!fs::exists(file)) {
+      ASSERT_TRUE(state.empty() && reports.empty()) << "killed before the store was made";
+      continue;
+    }
     ASSERT_EQ(IntegrityCheck(file), "ok");
     const std::vector<State> states = Replay(state, reports);
     writes += states.size() - 1;
