@@ -10,6 +10,7 @@
 #include "backends/render/draw_list.hpp"
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
+#include "engine/animator.hpp"
 #include "engine/clip_rect.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -202,6 +203,41 @@ TEST(DrawListChain, MarksEveryChainedTileAndKeepsTheLineUnderTheNumbers) {
     ASSERT_NE(drawn, items.end()) << "slot " << slot;
     EXPECT_GT(static_cast<std::size_t>(drawn - items.begin()), lastLine) << "slot " << slot << " is under the line";
   }
+}
+
+// A panel pops in: its card grows from the centre, while its full-screen shade stays the size
+// of the screen, fades in with the clip and is marked to cover the whole window.
+TEST(DrawListShade, FadesOverTheWholeScreenWhileTheCardPops) {
+  Scene scene;
+  engine::GameObject& canvas = *scene.world.Find("Canvas");
+  engine::GameObject& panel = scene.world.CreateObject("Panel", &canvas);
+  panel.size = {1080.0f, 1920.0f};
+  auto& shade = panel.AddComponent<engine::Image>();
+  shade.color = {0.0f, 0.0f, 0.1f, 0.8f};
+  engine::GameObject& card = scene.world.CreateObject("Card", &panel);
+  card.size = {800.0f, 600.0f};
+  card.AddComponent<engine::Image>();
+  auto& animator = panel.AddComponent<engine::Animator>();
+  animator.clips.push_back({"Panel", 1.0, engine::Animator::Visual::Pop, false, ""});
+  animator.triggers.push_back({"Panel", "Panel"});
+  animator.SetTrigger("Panel");
+  scene.Step();
+  scene.world.Frame(engine::kTicksPerFrame60 * 15);  // a quarter of the clip
+
+  const backends::DrawList list = scene.Look();
+  const engine::Vec2 screen = scene.world.ScreenSize();
+  const auto layer = std::find_if(list.Items().begin() + 1, list.Items().end(),
+                                  [](const backends::DrawItem& item) { return item.fullWindow; });
+  ASSERT_NE(layer, list.Items().end());
+  EXPECT_EQ(layer->size, screen);
+  EXPECT_GT(layer->color.a, 0.0f);
+  EXPECT_LT(layer->color.a, 0.8f * 0.5f) << "still fading in";
+  const backends::DrawItem& cardItem = list.Items().back();
+  EXPECT_FALSE(cardItem.fullWindow);
+  EXPECT_LT(cardItem.size.x, 800.0f * scene.world.CanvasScale()) << "the card pops";
+  // The canvas's own background is a full-screen layer too, opaque and never faded.
+  EXPECT_TRUE(list.Items().front().fullWindow);
+  EXPECT_EQ(list.Items().front().color.a, 1.0f);
 }
 
 }  // namespace
