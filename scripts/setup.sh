@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libboost-dev
   desktop-file-utils appstream lintian
   clang libc++-14-dev libc++abi-14-dev googletest
 )

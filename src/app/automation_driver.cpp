@@ -10,6 +10,7 @@
 #include "app/ad_commands.hpp"
 #include "app/command_words.hpp"
 #include "app/json.hpp"
+#include "backends/analytics/file_analytics_client.hpp"
 #include "app/world_walk.hpp"
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
@@ -52,8 +53,9 @@ int RefuseEveryCommand(std::istream& in, std::ostream& out) {
 }
 
 AutomationDriver::AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                                   ScreenshotWriter screenshot, SessionRecorder* recorder, AdNetworkChoice ads)
-    : prefs_(prefs), session_(prefs, seed, nullptr, ads), screenshot_(std::move(screenshot)) {
+                                   ScreenshotWriter screenshot, SessionRecorder* recorder, AdNetworkChoice ads,
+                                   backends::FileAnalyticsClient* analytics)
+    : prefs_(prefs), analytics_(analytics), session_(prefs, seed, nullptr, ads, analytics), screenshot_(std::move(screenshot)) {
   if (recorder) session_.Record(*recorder);
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex_);
@@ -276,6 +278,12 @@ std::string AutomationDriver::PrefClear() {
 
 std::string AutomationDriver::Events() {
   backends::HeadlessBackend& backend = session_.Backend();
+  // The analytics worker's events and log lines so far belong to this answer.
+  Json recorded = Json::array();
+  if (analytics_) {
+    analytics_->Flush();
+    for (const auto& event : analytics_->TakeRecorded()) recorded.push_back({{"event", event.name}, {event.parameter, event.value}});
+  }
   Json sounds = Json::array(), haptics = Json::array(), logs = Json::array();
   for (const auto& event : backend.audio.TakeEvents()) {
     if (event.kind == backends::RecordingAudioDevice::Event::Kind::Play) sounds.push_back(event.clip);
@@ -293,7 +301,7 @@ std::string AutomationDriver::Events() {
       {"log", logs},
       {"addresses", backend.platform.TakeAddresses()},
       {"ads", session_.Ads().Scripted().TakeJournal()},
-      {"analytics", Json::array()},
+      {"analytics", recorded},
   });
 }
 

@@ -16,6 +16,10 @@ class PreferenceStore;
 class World;
 }  // namespace engine
 
+namespace backends {
+class FileAnalyticsClient;
+}
+
 namespace tarnvelt {
 
 class SessionRecorder;
@@ -38,7 +42,7 @@ class AutomationDriver {
   // recorder the session is written down as it runs (docs/replays.md).
   AutomationDriver(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
                    ScreenshotWriter screenshot = {}, SessionRecorder* recorder = nullptr,
-                   AdNetworkChoice ads = AdNetworkChoice::Scripted);
+                   AdNetworkChoice ads = AdNetworkChoice::Scripted, backends::FileAnalyticsClient* analytics = nullptr);
   ~AutomationDriver();
   AutomationDriver(const AutomationDriver&) = delete;
   AutomationDriver& operator=(const AutomationDriver&) = delete;
@@ -80,6 +84,7 @@ class AutomationDriver {
   std::string Ok() const;
 
   engine::PreferenceStore& prefs_;
+  backends::FileAnalyticsClient* analytics_;
   GameSession session_;
   ScreenshotWriter screenshot_;
   int logSink_ = 0;

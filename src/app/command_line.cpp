@@ -50,6 +50,7 @@ void DeclareOptions(CLI::App& app, CommandLine& options, std::string& strategy) 
   app.add_option("--ads", options.ads, "Ad network: house (in a window), scripted (headless) or off")
       ->type_name("NETWORK")
       ->transform(CLI::CheckedTransformer(networks));
+  app.add_flag("--no-analytics", options.noAnalytics, "Record no analytics events and no crash reports");
   CLI::Option* record =
       app.add_option("--record", options.record, "Write the session to FILE as it is played")->type_name("FILE");
   app.add_option("--replay", options.replay, "Play FILE back, headless unless --windowed")

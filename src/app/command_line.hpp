@@ -25,6 +25,7 @@ struct CommandLine {
   // --simulate N: the number of games; the simulation's other options (its seed is --seed).
   std::optional<int> simulate;
   SimulationOptions simulation;
+  bool noAnalytics = false;
 };
 
 // Reads the command line into `options`. Returns nothing when the program should go on, else

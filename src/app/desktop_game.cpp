@@ -48,7 +48,7 @@ int ReportAlreadyRunning() {
 }
 
 int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
-                   SessionRecorder* recorder, AdNetworkChoice ads) {
+                   SessionRecorder* recorder, AdNetworkChoice ads, analytics::AnalyticsClient* analytics) {
   std::string error;
   std::unique_ptr<backends::DesktopFrontEnd> frontEnd = backends::DesktopFrontEnd::Open(error);
   if (!frontEnd) {
@@ -62,7 +62,7 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   AdNetworks networks;
   {
     engine::World world(frontEnd->Services(prefs));
-    RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world)});
+    RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world), analytics});
     if (recorder) {
       recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable());
       frontEnd->Listen(recorder);

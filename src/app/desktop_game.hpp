@@ -10,6 +10,10 @@ namespace engine {
 class PreferenceStore;
 }
 
+namespace analytics {
+class AnalyticsClient;
+}
+
 namespace tarnvelt {
 
 class SessionRecorder;
@@ -25,7 +29,8 @@ class SessionRecorder;
 // With a recorder (which needs a seed) the session is written down as it is played.
 // The ads come from `ads`: the house network unless the command line chose otherwise.
 int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
-                   SessionRecorder* recorder, AdNetworkChoice ads = AdNetworkChoice::House);
+                   SessionRecorder* recorder, AdNetworkChoice ads = AdNetworkChoice::House,
+                   analytics::AnalyticsClient* analytics = nullptr);
 
 // A recording played back in a window at its own pace (docs/replays.md); the exit status is
 // RunReplay's, or 1 when no window can be opened.

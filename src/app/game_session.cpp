@@ -17,13 +17,14 @@
 namespace tarnvelt {
 
 GameSession::GameSession(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-                         engine::Presenter* presenter, AdNetworkChoice ads)
+                         engine::Presenter* presenter, AdNetworkChoice ads,
+                         analytics::AnalyticsClient* analytics)
     : prefs_(prefs), seed_(seed) {
   engine::Random::SetGlobalSeed(seed);
   engine::Services services = backend_.MakeServices(&prefs_);
   services.presenter = presenter;
   world_ = std::make_unique<engine::World>(services);
-  RegisterGamePlayScene(*world_, GameServices{ads_.Choose(ads, *world_)});
+  RegisterGamePlayScene(*world_, GameServices{ads_.Choose(ads, *world_), analytics});
 }
 
 GameSession::~GameSession() = default;

@@ -14,6 +14,9 @@
 #include "engine/math.hpp"
 #include "engine/time.hpp"
 
+namespace analytics {
+class AnalyticsClient;
+}
 namespace engine {
 class PreferenceStore;
 class Presenter;
@@ -33,7 +36,8 @@ class GameSession {
   // With a seed every generator of the game repeats; without, each is seeded by the platform.
   // A presenter (a window showing a replay) is handed every frame.
   GameSession(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed,
-              engine::Presenter* presenter = nullptr, AdNetworkChoice ads = AdNetworkChoice::Scripted);
+              engine::Presenter* presenter = nullptr, AdNetworkChoice ads = AdNetworkChoice::Scripted,
+              analytics::AnalyticsClient* analytics = nullptr);
   ~GameSession();
 
   // Records the session from its start on; needs a seed. Before Start only.

@@ -12,6 +12,7 @@
 #include "app/desktop_game.hpp"
 #include "app/replay_player.hpp"
 #include "app/session_recorder.hpp"
+#include "backends/analytics/file_analytics_client.hpp"
 #include "backends/sdl/screenshot.hpp"
 #include "backends/store/data_directory.hpp"
 #include "backends/store/data_directory_lock.hpp"
@@ -64,9 +65,11 @@ int main(int argc, char** argv) {
     return options.headless ? tarnvelt::RefuseEveryCommand(std::cin, std::cout) : tarnvelt::ReportAlreadyRunning();
   }
   auto prefs = backends::OpenPreferenceStore(dataDir);
+  // Outlives the game; a run given --data-dir keeps its events there too.
+  backends::FileAnalyticsClient analytics(backends::StateDirectoryFromEnvironment(options.dataDir), !options.noAnalytics);
   if (!options.headless) {
     return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get(),
-                                    options.ads.value_or(tarnvelt::AdNetworkChoice::House));
+                                    options.ads.value_or(tarnvelt::AdNetworkChoice::House), &analytics);
   }
   backends::KeepOffDisplayAndSound();
   tarnvelt::AutomationDriver driver(
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
       [](const engine::World& world, const std::string& path, std::string& error) {
         return backends::RenderScreenshot(world, path, error);
       },
-      recorder.get(), options.ads.value_or(tarnvelt::AdNetworkChoice::Scripted));
+      recorder.get(), options.ads.value_or(tarnvelt::AdNetworkChoice::Scripted), &analytics);
   driver.Run(std::cin, std::cout);
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "ads/ads_manager.hpp"
+#include "ads/analytics_manager.hpp"
 #include "ads/interstitial_ad_appearing_panel.hpp"
 #include "engine/game_object.hpp"
 #include "engine/text.hpp"
@@ -22,6 +23,10 @@ void BuildAdController(GameObject& controllers, ads::AdSdk& sdk) {
   ads.appOpenAdId = "tarnvelt-app-open";
   // The first in-play interstitial after two minutes of play; later ones every 150 s.
   ads.interstitialDelayTimer = 120.0f;
+}
+
+void BuildAnalytics(World& world, analytics::AnalyticsClient& client) {
+  world.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>().client = &client;
 }
 
 void BuildInterstitialCountdown(World& world, GameObject& canvas, UiManager& ui) {

@@ -44,6 +44,7 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   scene::BuildInterstitialCountdown(world, canvas, ui);
   scene::BuildSaveNotice(world, canvas);
   scene::BuildSoundPlayer(world);
+  if (services.analytics) scene::BuildAnalytics(world, *services.analytics);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 namespace ads {
 class AdSdk;
 }
+namespace analytics {
+class AnalyticsClient;
+}
 namespace engine {
 class World;
 }
@@ -13,6 +16,7 @@ namespace tarnvelt {
 // analytics). They outlive the world.
 struct GameServices {
   ads::AdSdk* ads = nullptr;
+  analytics::AnalyticsClient* analytics = nullptr;
 };
 
 // Registers the builder of the scene "GamePlay" (kGamePlayScene) with the world.

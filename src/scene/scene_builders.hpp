@@ -3,6 +3,9 @@
 namespace ads {
 class AdSdk;
 }
+namespace analytics {
+class AnalyticsClient;
+}
 namespace engine {
 class GameObject;
 class World;
@@ -28,6 +31,8 @@ void BuildProgressionPanels(engine::World& world, engine::GameObject& canvas, Ui
 void BuildAdController(engine::GameObject& controllers, ads::AdSdk& sdk);
 // The 3-2-1 notice before an in-play interstitial, registered with the screen controller.
 void BuildInterstitialCountdown(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// The analytics component, a root object of its own that survives reloads.
+void BuildAnalytics(engine::World& world, analytics::AnalyticsClient& client);
 // The sound player, a root object of its own that survives reloads.
 void BuildSoundPlayer(engine::World& world);
 // The line that says when progress cannot be saved, over everything else.

@@ -36,6 +36,13 @@ TEST(DataDirectoryTest, FollowsTheOverrideThenXdgThenHome) {
   }
 }
 
+TEST(DataDirectoryTest, TheStateDirectoryFollowsTheSameRuleUnderLocalState) {
+  EXPECT_EQ(StateDirectory("/xdg-state", "/home/u", std::nullopt), std::filesystem::path("/xdg-state/tarnvelt"));
+  EXPECT_EQ(StateDirectory("state", "/home/u", std::nullopt), std::filesystem::path("/home/u/.local/state/tarnvelt"));
+  EXPECT_EQ(StateDirectory(nullptr, nullptr, std::nullopt), std::filesystem::path(".tarnvelt"));
+  EXPECT_EQ(StateDirectory("/xdg-state", "/home/u", "/custom"), std::filesystem::path("/custom")) << "a run's own directory";
+}
+
 TEST(DataDirectoryTest, FromEnvironmentReadsTheVariables) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> savedXdg =

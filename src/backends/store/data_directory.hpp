@@ -13,6 +13,13 @@ namespace backends {
 std::filesystem::path DataDirectory(const char* xdgDataHome, const char* home,
                                     const std::optional<std::string>& dataDirOverride);
 
+// Where analytics events and crash reports go, by the same rule with $XDG_STATE_HOME and
+// $HOME/.local/state; a run given a data directory keeps them there too.
+std::filesystem::path StateDirectory(const char* xdgStateHome, const char* home,
+                                     const std::optional<std::string>& dataDirOverride);
+std::filesystem::path StateDirectoryFromEnvironment(
+    const std::optional<std::string>& dataDirOverride = std::nullopt);
+
 // The same rule, reading XDG_DATA_HOME and HOME from the process environment.
 std::filesystem::path DataDirectoryFromEnvironment(
     const std::optional<std::string>& dataDirOverride = std::nullopt);

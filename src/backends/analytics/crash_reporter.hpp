@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace backends {
+
+// Leaves a crash report when the process dies of an uncaught exception or a fatal signal
+// (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL): the time in UTC, the signal or the exception's
+// text, and a backtrace with function names. The report file is opened when the reporter is
+// installed, so writing it at the crash needs nothing but write(2); the process then ends as
+// it would have without the reporter.
+class CrashReporter {
+ public:
+  // Opens `reportFile` for appending and installs the handlers. Once per process: later
+  // calls change nothing. False when the file cannot be opened.
+  static bool Install(const std::filesystem::path& reportFile);
+
+  // A report an earlier run left in `reportFile` (a file that is not empty) is moved aside to
+  // a name of its own, which is returned, so it is announced once.
+  static std::optional<std::filesystem::path> TakeEarlierReport(const std::filesystem::path& reportFile);
+};
+
+}  // namespace backends
