@@ -20,7 +20,8 @@ engine::PreferenceStore& FreshFlags(engine::PreferenceStore& prefs) {
 }
 }  // namespace
 
-GameHarness::GameHarness(std::uint64_t seed, AdNetworkChoice ads) : session_(FreshFlags(ownStore_), seed, nullptr, ads) {}
+GameHarness::GameHarness(std::uint64_t seed, AdNetworkChoice ads, analytics::AnalyticsClient* analytics)
+    : session_(FreshFlags(ownStore_), seed, nullptr, ads, analytics) {}
 
 GameHarness::GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed)
     : session_(FreshFlags(prefs), seed) {}

@@ -17,7 +17,8 @@ class GameHarness {
  public:
   static constexpr std::uint64_t kSeed = 20261222;
 
-  explicit GameHarness(std::uint64_t seed = kSeed, AdNetworkChoice ads = AdNetworkChoice::Scripted);
+  explicit GameHarness(std::uint64_t seed = kSeed, AdNetworkChoice ads = AdNetworkChoice::Scripted,
+                       analytics::AnalyticsClient* analytics = nullptr);
   explicit GameHarness(engine::PreferenceStore& prefs, std::uint64_t seed = kSeed);
 
   // Lays out a game in progress in the store (before Start): values in slot order, score,

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <time.h>
+#include <utility>
 
 namespace backends {
 
@@ -149,9 +150,13 @@ void OnTerminate() {
 }  // namespace
 
 bool CrashReporter::Install(const std::filesystem::path& reportFile) {
-  if (reportFd >= 0) return true;
-  reportFd = ::open(reportFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (reportFd < 0) return false;
+  const int fd = ::open(reportFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (reportFd >= 0) {
+    ::close(std::exchange(reportFd, fd));
+    return true;
+  }
+  reportFd = fd;
   // The unwinder may load what it needs on its first use; that first use is here, not in a crash.
   boost::stacktrace::safe_dump_to(frames, sizeof frames);
   struct sigaction action {};

@@ -12,8 +12,8 @@ namespace backends {
 // it would have without the reporter.
 class CrashReporter {
  public:
-  // Opens `reportFile` for appending and installs the handlers. Once per process: later
-  // calls change nothing. False when the file cannot be opened.
+  // Opens `reportFile` for appending and installs the handlers (once per process; a later
+  // call only points the reporter at its file). False when the file cannot be opened.
   static bool Install(const std::filesystem::path& reportFile);
 
   // A report an earlier run left in `reportFile` (a file that is not empty) is moved aside to
