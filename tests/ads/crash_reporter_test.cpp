@@ -85,7 +85,10 @@ TEST_F(CrashReports, AnUncaughtExceptionLeavesItsTextAndEndsTheProcessAsAnAbort)
   std::string report = Read(Report());
   EXPECT_NE(report.find("uncaught exception: the board fell over\n"), std::string::npos) << report;
   EXPECT_EQ(report.find("signal: SIGABRT"), std::string::npos) << "one report, not a second for the abort";
+#if defined(__GLIBCXX__)
+  // With libc++ the unwinder stops at std::terminate: the frames that threw are not listed.
   EXPECT_NE(report.find("TarnveltCrashTestThrow"), std::string::npos) << report;
+#endif
 }
 
 TEST_F(CrashReports, TheNextStartSaysAReportExistsOnceAndMovesItAside) {
