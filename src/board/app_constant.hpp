@@ -46,6 +46,8 @@ struct AppConstant {
   static constexpr std::string_view playerName = "playerName";
   static constexpr std::string_view swipeValue = "SwipeValue";
   static constexpr std::string_view smashValue = "SmashValue";
+  // Our own key beside the others: 1 while the player has switched the music off.
+  static constexpr std::string_view isMusicMuted = "isMusicMuted";
 
   // A fresh process's flags; tests that run several games in one process start from here.
   static void ResetRunTimeFlags();

@@ -27,11 +27,13 @@ GamePlayPanel* GameScreen() {
 }  // namespace
 
 void GridHolder::Update() {
-  if (AppConstant::isUiActive) return;
-  const engine::Pointer& pointer = GetWorld().Input();
-  if (pointer.PressedThisFrame()) click = true;
-  if (pointer.ReleasedThisFrame()) click = false;
-  mousePos = {pointer.Position().x, pointer.Position().y, 0.0f};
+  if (!AppConstant::isUiActive) {
+    const engine::Pointer& pointer = GetWorld().Input();
+    if (pointer.PressedThisFrame()) click = true;
+    if (pointer.ReleasedThisFrame()) click = false;
+    mousePos = {pointer.Position().x, pointer.Position().y, 0.0f};
+  }
+  GlideHand();
 }
 
 bool GridHolder::MouseInBlock(float x, float y) const {

@@ -23,6 +23,7 @@ class Text;
 namespace tarnvelt {
 
 class Tile;
+struct Tutorial;
 
 // The board controller: 40 tiles in 5 columns of 8, their values, colours and persistence.
 class GridHolder : public engine::Behaviour<GridHolder> {
@@ -149,6 +150,10 @@ class GridHolder : public engine::Behaviour<GridHolder> {
 
   // The guided first game, run by the game screen while the tutorial is unfinished.
   engine::Routine StartTutorial();
+  // Takes the hand and the button highlights off the screen.
+  void PowerUpTutorialCheck();
+  // The step `currTutorialNum` names, or nullptr when the scene has no such step.
+  Tutorial* CurrentTutorial() const;
 
   // The milestone check after a merge in normal play, and the milestones it starts.
   void CheckHighestAndLowestTileNumber();
@@ -188,9 +193,16 @@ class GridHolder : public engine::Behaviour<GridHolder> {
                         const std::string& detail);
   void ShowRemovalDetail(const std::string& detail);
   void TutorialReleaseGate();
+  void GlideHand();
+  void SetOutTutorialTiles(const Tutorial& step);
+  engine::Vec3 TutorialTilePosition(int index) const;
   void FinishMove();
-  // Returns the slot the merge result ends in.
-  int CollapseAndRefill(int lastSlot);
+  // Returns the slot the merge result ends in. New tiles start as many rows above their
+  // column's kept tiles as it lost, or (the tutorial's hammer step) one row lower than the
+  // slot they fall to.
+  int CollapseAndRefill(int lastSlot, bool tutorialHammerStep = false);
+  // The step-completion mark of the tutorial's hammer or swap step.
+  void MarkPowerUpStepDone(bool Tutorial::*stepKind);
   void DiscardTiles();
 };
 

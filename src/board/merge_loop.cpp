@@ -154,7 +154,7 @@ engine::Routine GridHolder::Merge() {
 
 // The tiles go where the collapse sends them; the removed ones come back above the board with
 // new values, drawn column by column from the bottom.
-int GridHolder::CollapseAndRefill(int lastSlot) {
+int GridHolder::CollapseAndRefill(int lastSlot, bool tutorialHammerStep) {
   std::array<bool, kTileCount> removed{};
   for (int s = 0; s < kTileCount; ++s) {
     removed[s] = tiles[s]->GetClicked();
@@ -169,7 +169,7 @@ int GridHolder::CollapseAndRefill(int lastSlot) {
   for (int t = 0; t < kTileCount; ++t) {
     if (!collapse.refilled[t]) continue;
     SetNum(t, GenerateRandomTilesCount());
-    SetPosition(t, rules::ColumnOf(t), collapse.startRow[t]);
+    SetPosition(t, rules::ColumnOf(t), tutorialHammerStep ? t % kRows - 1 : collapse.startRow[t]);
   }
   return collapse.resultSlot < 0 ? lastSlot : collapse.resultSlot;
 }
@@ -214,9 +214,5 @@ void GridHolder::PlayParticle() {
   }
   engine::Log::Info("color = " + std::to_string(doubleTileIndex));
 }
-
-// The tutorial holds back releases while a step waits for its chain; until the guided steps
-// exist no step ever sets `tutorialPressed`, and in normal play the gate does nothing.
-void GridHolder::TutorialReleaseGate() {}
 
 }  // namespace tarnvelt

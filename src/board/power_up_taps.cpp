@@ -14,6 +14,7 @@
 #include "progression/power_up_panel.hpp"
 #include "screens/game_play_panel.hpp"
 #include "screens/ui_manager.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace tarnvelt {
 
@@ -56,6 +57,13 @@ void GridHolder::TapEnding() {
   selectedTiles = 0;
 }
 
+void GridHolder::MarkPowerUpStepDone(bool Tutorial::*stepKind) {
+  const Tutorial* step = CurrentTutorial();
+  if (!step || !(step->*stepKind)) return;
+  GetWorld().Prefs().SetInt(AppConstant::isCurrTutorialEnded, 1);
+  isCurrTutorialComp = true;
+}
+
 engine::Routine GridHolder::PowerUpTap() {
   const int tapped = selectedTempval[0];
   const bool normalPlay = InNormalPlay();
@@ -87,7 +95,8 @@ engine::Routine GridHolder::PowerUpTap() {
     co_await engine::WaitSeconds(1.2);
 
     PlaySound("HammerHit");
-    CollapseAndRefill(-1);  // the hit tile is the only one marked
+    const Tutorial* step = CurrentTutorial();
+    CollapseAndRefill(-1, step && step->isSmashPowerTut);  // the hit tile is the only one marked
     for (int s = 0; s < kTileCount; ++s) MoveDown(s, destTile[s]);
     Invoke("SaveData", 0.5);
     ShowButton(hammerBtn, true);
@@ -99,6 +108,7 @@ engine::Routine GridHolder::PowerUpTap() {
     co_await engine::WaitSeconds(1.0);
 
     CompleteCharge();
+    MarkPowerUpStepDone(&Tutorial::isSmashPowerTut);
     AppConstant::isClickAnim = true;
     TapEnding();
     co_return;
@@ -111,6 +121,7 @@ engine::Routine GridHolder::PowerUpTap() {
     usingSwap2nd = true;
     Unclick(tapped);
     SetHighlight(&tile, true);
+    if (Tutorial* step = CurrentTutorial(); step && step->isSwapPowerTut) step->isFirstSwapClick = true;
     PlaySound("ButtonClick");
     TapEnding();
     co_return;
@@ -151,6 +162,7 @@ engine::Routine GridHolder::PowerUpTap() {
     usingSwap1st = false;
     usingSwap2nd = false;
     CompleteCharge();
+    MarkPowerUpStepDone(&Tutorial::isSwapPowerTut);
     if (ui && ui->swapPowerPanel) ui->swapPowerPanel->SetActive(false);
     if (screen) screen->Show();
     KingValue();

@@ -17,6 +17,10 @@ class Button : public Behaviour<Button> {
   Button() : Behaviour(false) {}
 
   bool interactable = true;
+  // Keys that press it while it is the topmost reachable one: the back key (Escape) and the
+  // confirm keys (Enter, Space).
+  bool backKey = false;
+  bool confirmKey = false;
   Component* target = nullptr;
   std::string operation;
 

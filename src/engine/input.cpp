@@ -5,7 +5,9 @@ namespace engine {
 void Pointer::BeginFrame() {
   pressed_ = false;
   released_ = false;
-  changed_ = !queued_.empty();
+  changed_ = !queued_.empty() || queuedWheel_ != 0.0f;
+  wheel_ = queuedWheel_;
+  queuedWheel_ = 0.0f;
   for (const Event& event : queued_) {
     position_ = event.position;
     if (event.kind == EventKind::Down) {

@@ -17,6 +17,8 @@ class Pointer {
   };
 
   void Queue(EventKind kind, Vec2 position) { queued_.push_back({kind, position}); }
+  // Wheel notches, positive away from the user; they leave the position alone.
+  void QueueWheel(float notches) { queuedWheel_ += notches; }
 
   bool PressedThisFrame() const { return pressed_; }
   bool ReleasedThisFrame() const { return released_; }
@@ -24,12 +26,15 @@ class Pointer {
   Vec2 Position() const { return position_; }
   // The pointer moved, was pressed or released in this frame.
   bool Changed() const { return changed_; }
+  float WheelThisFrame() const { return wheel_; }
 
   // Called once per frame by the world.
   void BeginFrame();
 
  private:
   std::vector<Event> queued_;
+  float queuedWheel_ = 0.0f;
+  float wheel_ = 0.0f;
   bool pressed_ = false;
   bool released_ = false;
   bool held_ = false;

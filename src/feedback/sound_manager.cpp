@@ -29,6 +29,9 @@ void SoundManager::Awake() {
     channel.loop = sound.loop;
     sound.audioSource = &channel;
   }
+  // The music switch survives restarts under a key of its own; a missing key is music on.
+  AppConstant::isMusicEnabled = GetWorld().Prefs().GetInt(AppConstant::isMusicMuted) == 0;
+  PlayBgMusic();
 }
 
 void SoundManager::Play(std::string_view name) {
@@ -45,6 +48,12 @@ void SoundManager::Play(std::string_view name) {
 void SoundManager::PlayBgMusic() {
   auto* music = bgmusic ? bgmusic->GetComponent<engine::AudioSource>() : nullptr;
   if (music) music->SetEnabled(AppConstant::isMusicEnabled);
+}
+
+void SoundManager::SetMusicEnabled(bool on) {
+  AppConstant::isMusicEnabled = on;
+  GetWorld().Prefs().SetInt(AppConstant::isMusicMuted, on ? 0 : 1);
+  PlayBgMusic();
 }
 
 bool SoundManager::CallOperation(std::string_view name) {

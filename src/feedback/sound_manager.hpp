@@ -38,7 +38,10 @@ class SoundManager : public engine::Behaviour<SoundManager> {
   void Awake() override;
   // Plays the named sound unless sound is switched off; an unknown name is logged.
   void Play(std::string_view name);
+  // The music follows `AppConstant::isMusicEnabled`.
   void PlayBgMusic();
+  // Switches the music on or off at once and remembers the choice.
+  void SetMusicEnabled(bool on);
   bool CallOperation(std::string_view name) override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/preference_store.hpp"
 #include "engine/world.hpp"
 #include "screens/game_play_panel.hpp"
+#include "screens/lost_progress_panel.hpp"
 #include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
@@ -31,15 +32,11 @@ void GameOverPanel::SwapAnimationEnd() {
   if (UiManager::uiManager && UiManager::uiManager->gamePlayPanel) UiManager::uiManager->gamePlayPanel->UseSwapPow();
 }
 
-// The confirmation before erasing comes with the prompts; until then restarting resets at once.
-void GameOverPanel::OnGameRestart() { OnGameRestartAnimationEnd(); }
-
-void GameOverPanel::OnGameRestartAnimationEnd() {
-  engine::PreferenceStore& prefs = GetWorld().Prefs();
-  prefs.DeleteAll();
-  AppConstant::isUiActive = false;
-  prefs.SetInt(AppConstant::isStartTutorial, 1);
-  GetWorld().LoadScene(kGamePlayScene);
+// The confirmation opens over the panel, which stays up beneath it.
+void GameOverPanel::OnGameRestart() {
+  if (UiManager::uiManager && UiManager::uiManager->progressLostPanel) UiManager::uiManager->progressLostPanel->Show();
 }
+
+void GameOverPanel::OnGameRestartAnimationEnd() { EraseAllProgress(GetWorld(), false); }
 
 }  // namespace tarnvelt

@@ -12,6 +12,7 @@
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
 #include "screens/block_palette_setting.hpp"
+#include "screens/game_play_panel.hpp"
 #include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
@@ -39,9 +40,17 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   auto& fit = canvas.AddComponent<ResulotionManager>();
   fit.canvas = &scaler;
   fit.line = grid.lineParent;
+  // Drawn in this order: each screen over the ones before it. The game screen waits under
+  // the menu, hidden, so its end check runs when the player enters it with the board built.
   ui.gamePlayPanel = &scene::BuildGamePlayPanel(world, canvas, grid);
+  ui.gamePlayPanel->Object().SetActive(false);
+  scene::BuildTutorialOverlay(world, canvas, grid.Object(), ui);
   scene::BuildProgressionPanels(world, canvas, ui);
   scene::BuildInterstitialCountdown(world, canvas, ui);
+  scene::BuildFrontScreens(world, canvas, ui);
+  scene::BuildPauseAndSettings(world, canvas, ui);
+  scene::BuildFadeCanvas(world, canvas, ui);
+  scene::BuildLoading(world, canvas, ui);
   scene::BuildSaveNotice(world, canvas);
   scene::BuildSoundPlayer(world);
   if (services.analytics) scene::BuildAnalytics(world, *services.analytics);

@@ -35,6 +35,18 @@ void BuildInterstitialCountdown(engine::World& world, engine::GameObject& canvas
 void BuildAnalytics(engine::World& world, analytics::AnalyticsClient& client);
 // The sound player, a root object of its own that survives reloads.
 void BuildSoundPlayer(engine::World& world);
+// The tutorial overlay over the game screen, its hand in the frame of `board`.
+void BuildTutorialOverlay(engine::World& world, engine::GameObject& canvas, const engine::GameObject& board,
+                          UiManager& ui);
+// The main menu (hidden until the loading cover hands over), the profile, the store, the
+// daily bonus and the rating prompt.
+void BuildFrontScreens(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// Pause, settings and the confirmation before all progress is erased.
+void BuildPauseAndSettings(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// The fade between tutorial steps.
+void BuildFadeCanvas(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// The loading cover in front of everything; it hands over to the main menu.
+void BuildLoading(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // The line that says when progress cannot be saved, over everything else.
 void BuildSaveNotice(engine::World& world, engine::GameObject& canvas);
 

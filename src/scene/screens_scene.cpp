@@ -1,4 +1,5 @@
 #include "board/grid_holder.hpp"
+#include "engine/animator.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
@@ -19,6 +20,34 @@ namespace tarnvelt::scene {
 
 using engine::GameObject;
 using engine::World;
+
+namespace {
+
+// A glowing ring over a power-up button and a small hand pointing at it, for the tutorial's
+// power-up steps; the ring's picture and pulse are switched on separately.
+void TutorialPointer(World& world, engine::Button& button, GameObject*& ring, GameObject*& hand) {
+  GameObject& host = button.Object();
+  // Children of the button, so a press on them still presses it.
+  engine::Image& glow = Picture(world, host, "TutAnim", {}, {430.0f, 196.0f}, engine::Color{1.0f, 0.82f, 0.25f, 0.45f},
+                                "", 98.0f);
+  glow.SetEnabled(false);
+  auto& pulse = glow.Object().AddComponent<engine::Animator>();
+  pulse.clips.push_back({"Pulse", 0.9, engine::Animator::Visual::ScalePulse, true, ""});
+  pulse.defaultClip = "Pulse";
+  pulse.SetEnabled(false);
+  glow.Object().scale = {0.7f, 0.7f, 0.7f};
+  ring = &glow.Object();
+  engine::Image& pointer = Picture(world, host, "TutHand", {70.0f, 100.0f, 0.0f}, {110.0f, 110.0f}, kWhite, "hand");
+  pointer.Object().SetActive(false);
+  hand = &pointer.Object();
+}
+
+void BuildTutorialPointers(World& world, GamePlayPanel& panel) {
+  TutorialPointer(world, *panel.hammerBtn, panel.smashTutAnim, panel.smashTutHand);
+  TutorialPointer(world, *panel.swapBtn, panel.swapTutAnim, panel.swipeTutHand);
+}
+
+}  // namespace
 
 GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& grid) {
   GameObject& object = Child(world, canvas, "GamePlayPanel", {}, {1080.0f, 1920.0f});
@@ -58,6 +87,17 @@ GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& 
   };
   panel.hammerBtn = powerUp("UseSmashPow", -175.0f, "hammer", AppConstant::smashValue);
   panel.swapBtn = powerUp("UseSwapPow", 175.0f, "swap", AppConstant::swipeValue);
+  BuildTutorialPointers(world, panel);
+
+  // The header's buttons: pause and settings at the left, the store beside the coins.
+  const engine::Vec2 round{110.0f, 110.0f};
+  engine::Button& pause = ButtonObject(world, object, "PauseBtn", "", {-450.0f, 868.0f, 0.0f}, round, kCard, "pause");
+  pause.Bind(panel, "PausePanelOn");
+  pause.backKey = true;
+  engine::Button& settings = ButtonObject(world, object, "SettingBtn", "", {-320.0f, 868.0f, 0.0f}, round, kCard, "settings");
+  settings.Bind(panel, "SettingBtn");
+  panel.setting = &settings.Object();
+  ButtonObject(world, object, "ShopBtn", "", {100.0f, 868.0f, 0.0f}, round, kCard, "store").Bind(panel, "ShopBtn");
   return panel;
 }
 

@@ -7,7 +7,10 @@
 #include "engine/preference_store.hpp"
 #include "engine/world.hpp"
 #include "progression/reward_panel.hpp"
+#include "screens/main_menu_panel.hpp"
+#include "screens/pause_panel.hpp"
 #include "screens/ui_manager.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace tarnvelt {
 
@@ -33,17 +36,67 @@ void GamePlayPanel::OnShown() {
 }
 
 bool GamePlayPanel::CallOperation(std::string_view name) {
-  return engine::CallNamed(*this, name, {{"UseSmashPow", &GamePlayPanel::UseSmashPow}, {"UseSwapPow", &GamePlayPanel::UseSwapPow}});
+  return engine::CallNamed(*this, name,
+                           {{"PausePanelOn", &GamePlayPanel::PausePanelOn},
+                            {"PausePanelOf", &GamePlayPanel::PausePanelOf},
+                            {"SettingBtn", &GamePlayPanel::SettingBtn},
+                            {"ShopBtn", &GamePlayPanel::ShopBtn},
+                            {"UseSmashPow", &GamePlayPanel::UseSmashPow},
+                            {"UseSwapPow", &GamePlayPanel::UseSwapPow}});
 }
 
-void GamePlayPanel::UseSmashPow() { OpenOffer(&RewardPanel::ChangeToSmashBlock); }
+bool GamePlayPanel::MayOpenOverGame() const {
+  return !AppConstant::isUserMatching && GetWorld().Prefs().GetInt(AppConstant::isStartTutorial) != 0;
+}
 
-void GamePlayPanel::UseSwapPow() { OpenOffer(&RewardPanel::ChangeToSwipeBlock); }
+void GamePlayPanel::PausePanelOn() {
+  if (!MayOpenOverGame()) return;
+  AppConstant::isUiActive = true;
+  if (GridHolder::grid) GridHolder::grid->click = false;
+  if (uiManager && uiManager->pausePanel) uiManager->pausePanel->Show();
+}
 
-// The tutorial's guided power-up steps take their own path here once the tutorial exists;
-// otherwise a press opens the offer, unless a chain is being dragged or the tutorial is on.
+void GamePlayPanel::PausePanelOf() {
+  AppConstant::isUiActive = false;
+  if (uiManager && uiManager->pausePanel) uiManager->pausePanel->Hide();
+}
+
+void GamePlayPanel::SettingBtn() {
+  if (!MayOpenOverGame()) return;
+  AppConstant::isUiActive = true;
+  if (GridHolder::grid) GridHolder::grid->click = false;
+  AppConstant::isGameplaySettingPress = true;
+  if (uiManager && uiManager->mainmenuPanel) uiManager->mainmenuPanel->SettingBtnOn();
+}
+
+void GamePlayPanel::ShopBtn() {
+  if (uiManager && uiManager->mainmenuPanel) uiManager->mainmenuPanel->InAppStoreBtn();
+}
+
+void GamePlayPanel::UseSmashPow() {
+  if (TutorialPowerUpPress(&Tutorial::isSmashPowerTut, isFirstTimeSmashClick, &GridHolder::usingHamer)) return;
+  OpenOffer(&RewardPanel::ChangeToSmashBlock);
+}
+
+void GamePlayPanel::UseSwapPow() {
+  if (TutorialPowerUpPress(&Tutorial::isSwapPowerTut, isFirstTimeSwipeClick, &GridHolder::usingSwap1st)) return;
+  OpenOffer(&RewardPanel::ChangeToSwipeBlock);
+}
+
+bool GamePlayPanel::TutorialPowerUpPress(bool Tutorial::*stepKind, bool& firstPress, bool GridHolder::*mode) {
+  GridHolder* grid = GridHolder::grid;
+  Tutorial* step = grid ? grid->CurrentTutorial() : nullptr;
+  if (!step || !(step->*stepKind) || firstPress) return false;
+  step->isPowerButtonClick = true;
+  grid->*mode = true;
+  grid->PowerUpTutorialCheck();
+  firstPress = true;
+  return true;
+}
+
+// A press opens the offer unless a chain is being dragged or the tutorial is on.
 void GamePlayPanel::OpenOffer(void (RewardPanel::*prepare)()) {
-  if (AppConstant::isUserMatching || GetWorld().Prefs().GetInt(AppConstant::isStartTutorial) == 0) return;
+  if (!MayOpenOverGame()) return;
   AppConstant::isUiActive = true;
   if (GridHolder::grid) GridHolder::grid->click = false;
   RewardPanel* offer = uiManager ? uiManager->rewardPanel : nullptr;

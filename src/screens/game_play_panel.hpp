@@ -13,7 +13,9 @@ class Text;
 
 namespace tarnvelt {
 
+class GridHolder;
 class RewardPanel;
+struct Tutorial;
 class UiManager;
 
 // The game screen around the board: coins, the chain's preview tile, the in-play buttons.
@@ -28,13 +30,25 @@ class GamePlayPanel : public engine::Panel<GamePlayPanel> {
   engine::GameObject* setting = nullptr;
   engine::Button* hammerBtn = nullptr;
   engine::Button* swapBtn = nullptr;
+  // The tutorial's highlights over the power-up buttons and the small hands at them.
+  engine::GameObject* swapTutAnim = nullptr;
+  engine::GameObject* swipeTutHand = nullptr;
+  engine::GameObject* smashTutAnim = nullptr;
+  engine::GameObject* smashTutHand = nullptr;
   UiManager* uiManager = nullptr;
   bool isFirstTimeSmashClick = false;
   bool isFirstTimeSwipeClick = false;
 
   void Start() override;
   bool CallOperation(std::string_view name) override;
-  // The power-up buttons open the reward offer for their power-up.
+  // Pause and settings open over the game only while no chain is dragged and the tutorial
+  // is finished; the store opens at any time.
+  void PausePanelOn();
+  void PausePanelOf();
+  void SettingBtn();
+  void ShopBtn();
+  // The power-up buttons open the reward offer for their power-up, or in the tutorial's
+  // power-up step arm it at once.
   void UseSmashPow();
   void UseSwapPow();
 
@@ -42,7 +56,10 @@ class GamePlayPanel : public engine::Panel<GamePlayPanel> {
   void OnShown() override;
 
  private:
+  bool MayOpenOverGame() const;
   void OpenOffer(void (RewardPanel::*prepare)());
+  // The first press in the tutorial's step of that power-up arms it; returns whether it did.
+  bool TutorialPowerUpPress(bool Tutorial::*stepKind, bool& firstPress, bool GridHolder::*mode);
 };
 
 }  // namespace tarnvelt

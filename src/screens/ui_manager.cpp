@@ -16,7 +16,16 @@
 #include "progression/remove_tile_panel.hpp"
 #include "progression/reward_panel.hpp"
 #include "progression/stage_panels.hpp"
+#include "screens/daily_bonus_panel.hpp"
 #include "screens/game_play_panel.hpp"
+#include "screens/in_app_store_panel.hpp"
+#include "screens/lost_progress_panel.hpp"
+#include "screens/main_menu_panel.hpp"
+#include "screens/pause_panel.hpp"
+#include "screens/player_profile_panel.hpp"
+#include "screens/rate_us_panel.hpp"
+#include "screens/setting_panel.hpp"
+#include "tutorial/tutorial_manager.hpp"
 
 namespace tarnvelt {
 
@@ -51,6 +60,7 @@ void UiManager::OnGameFailed() {
 void UiManager::UpdateCoin() {
   std::string coins = std::to_string(ReadStored(GetWorld().Prefs(), AppConstant::gameCoinsCount, kCoinRange));
   if (gamePlayPanel && gamePlayPanel->coinText) gamePlayPanel->coinText->SetText(coins);
+  if (mainmenuPanel && mainmenuPanel->coinText) mainmenuPanel->coinText->SetText(coins);
 }
 
 void UiManager::Update() {

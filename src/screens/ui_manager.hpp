@@ -12,15 +12,24 @@ class GameObject;
 namespace tarnvelt {
 
 class BlockEliminatePanel;
+class DailyBonusPanel;
 class DoubleBlockPanel;
 class GameOverPanel;
 class GamePlayPanel;
 class HighestBlockPanel;
 class InterstitialAdAppearingPanel;
+class InAppStorePanel;
+class LostProgressPanel;
+class MainMenuPanel;
 class NewBlockAddedPanel;
 class NewBlockPanel;
+class PausePanel;
+class PlayerProfilePanel;
+class RateUsPanel;
 class RemoveTilePanel;
 class RewardPanel;
+class SettingPanel;
+class TutorialManager;
 
 // The screen controller: holds every screen and panel of the scene, so any part of the game
 // reaches a panel through `uiManager`.
@@ -32,16 +41,27 @@ class UiManager : public engine::Behaviour<UiManager> {
   // Scene-supplied.
   GameOverPanel* gameOverPanel = nullptr;
   GamePlayPanel* gamePlayPanel = nullptr;
+  PlayerProfilePanel* playerProfileSc = nullptr;
+  MainMenuPanel* mainmenuPanel = nullptr;
+  RateUsPanel* rateusPanel = nullptr;
+  SettingPanel* settingPanel = nullptr;
+  PausePanel* pausePanel = nullptr;
   NewBlockPanel* newBlockPanel = nullptr;
   NewBlockAddedPanel* newBlockAddedPanel = nullptr;
   BlockEliminatePanel* blockEliminatePanel = nullptr;
   HighestBlockPanel* highestBlockPanel = nullptr;
   DoubleBlockPanel* doubleItPanel = nullptr;
+  InAppStorePanel* inAppPanel = nullptr;
+  DailyBonusPanel* dailyBonusPanel = nullptr;
+  LostProgressPanel* progressLostPanel = nullptr;
+  TutorialManager* tutorialManager = nullptr;
   RemoveTilePanel* removeTilePanel = nullptr;
   RewardPanel* rewardPanel = nullptr;
   InterstitialAdAppearingPanel* interstitialAdPanel = nullptr;
+  engine::GameObject* playerProfile = nullptr;
   engine::GameObject* swapPowerPanel = nullptr;
   engine::GameObject* hamerPowerPanel = nullptr;
+  engine::GameObject* fadeCanvas = nullptr;
   std::string kingSprite = "crown";
   std::string swapHighlightSprite;
   std::string selctedTileSprite;

@@ -83,7 +83,7 @@ TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {
   char buffer[65536];
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) prefs += buffer;
   if (pipe) pclose(pipe);
-  EXPECT_NE(prefs.find("\"isStartFromZero\""), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"saveTileNumbers\""), std::string::npos) << prefs;
 }
 
 // SDL's disk audio driver writes what the device would play into a file: 16-bit samples.

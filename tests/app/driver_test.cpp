@@ -100,6 +100,8 @@ TEST_F(DriverTest, AScriptedGameMergesAndQuits) {
       "pref isSoundEnabled int 1\n"
       "pref saveTileNumbers text " + board + "\n"
       "pref currentGameScore text 10\n"
+      "frames 60\n"
+      "click Canvas/MainMenuPanel/PlayGame\n"
       "frames 20\n"
       "drag 0 1 2 3\n"
       "state\n"
@@ -109,14 +111,14 @@ TEST_F(DriverTest, AScriptedGameMergesAndQuits) {
       "quit\n"
       "frames 1\n");
   ASSERT_EQ(run.status, 0);
-  ASSERT_EQ(run.lines.size(), 14u) << "nothing is read after quit";
-  EXPECT_EQ(Field(run.lines[9], "chain"), "[0,1,2,3]");
-  EXPECT_EQ(Field(run.lines[11], "chain"), "[]");
-  EXPECT_EQ(Field(run.lines[11], "totalSumCount"), "\"26\"");
-  EXPECT_EQ(Field(run.lines[11], "score"), "\"26\"");
-  std::string values = Field(run.lines[11], "values");
+  ASSERT_EQ(run.lines.size(), 16u) << "nothing is read after quit";
+  EXPECT_EQ(Field(run.lines[11], "chain"), "[0,1,2,3]");
+  EXPECT_EQ(Field(run.lines[13], "chain"), "[]");
+  EXPECT_EQ(Field(run.lines[13], "totalSumCount"), "\"26\"");
+  EXPECT_EQ(Field(run.lines[13], "score"), "\"26\"");
+  std::string values = Field(run.lines[13], "values");
   EXPECT_EQ(values.rfind("[\"16\",\"16\",\"32\",\"64\",\"128\",", 0), 0u) << values;
-  std::string sounds = Field(run.lines[12], "sounds");
+  std::string sounds = Field(run.lines[14], "sounds");
   EXPECT_NE(sounds.find("\"PanelShow\""), std::string::npos) << sounds;
   EXPECT_NE(sounds.find("\"Swipe\""), std::string::npos) << sounds;
 }

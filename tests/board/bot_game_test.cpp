@@ -19,6 +19,7 @@ TEST(BotGame, EveryMoveLeavesASoundSavedBoard) {
   test::GameHarness game;
   game.SetNormalPlay();
   game.Start();
+  game.EnterGame();
   game.Step(20);
   engine::BigInteger lastScore = 0;
   int moves = 0;

@@ -158,25 +158,6 @@ TEST(TutorialMode, BoardsHoldPlaceholderPowers) {
   EXPECT_EQ(game.TileLabel(39), "549B");
 }
 
-TEST(TutorialMode, AFirstStartEndsWithANormalRandomBoardInProgress) {
-  GameHarness game;
-  game.Start();
-  game.Step();
-  EXPECT_EQ(game.Prefs().GetInt(AppConstant::isStartTutorial), 1);
-  EXPECT_EQ(game.Prefs().GetInt(AppConstant::isStartFromZero), 1);
-  EXPECT_EQ(game.Prefs().GetInt(AppConstant::minValuePowCnt), 1);
-  EXPECT_EQ(game.Prefs().GetInt(AppConstant::maxValePowCount), 7);
-  for (const auto& value : game.Values()) {
-    EXPECT_GE(value, 2);
-    EXPECT_LE(value, 64);
-  }
-  game.StepSeconds(1.0);
-  std::string saved = game.Prefs().GetString(AppConstant::saveTilesNum);
-  std::string expected;
-  for (const auto& value : game.Values()) expected += (expected.empty() ? "" : ",") + engine::ToDecimal(value);
-  EXPECT_EQ(saved, expected) << "the random board is saved";
-}
-
 TEST(RestoredGame, ShowsTheSavedValuesFromTheFirstFrame) {
   GameHarness game;
   std::vector<BigInteger> saved = CyclingBoard();

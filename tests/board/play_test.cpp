@@ -48,6 +48,7 @@ std::vector<BigInteger> Board(const std::vector<std::vector<int>>& columns) {
 void StartWith(GameHarness& game, const std::vector<BigInteger>& values, const std::string& score = "0") {
   game.SaveGame(values, score);
   game.Start();
+  game.EnterGame();
   game.Step(20);
   game.TakeSounds();
   game.TakeHaptics();
@@ -412,22 +413,27 @@ TEST_F(Play, ShowingTheGameScreenChecksForADeadEnd) {
   EXPECT_TRUE(UiManager::uiManager->gameOverPanel->Object().ActiveInHierarchy());
 }
 
-TEST_F(Play, GameOverRestartErasesProgressAndStartsANewGame) {
+TEST_F(Play, GameOverRestartAsksThenErasesProgressAndStartsANewGame) {
   StartWith(Checkerboard(), "5000");
   game.Prefs().SetInt(AppConstant::gameCoinsCount, 40);
   UiManager::uiManager->OnGameFailed();
   game.Step();
   ASSERT_TRUE(AppConstant::isUiActive);
-  auto* restart = game.World().Find("Canvas/GameOverPanel/OnGameRestart");
-  ASSERT_NE(restart, nullptr);
-  ASSERT_TRUE(restart->GetComponent<engine::Button>()->Click());
-  game.Step(2);
-  EXPECT_FALSE(AppConstant::isUiActive);
+  game.Click("GameOverPanel/OnGameRestart");
+  game.Step();
+  ASSERT_TRUE(game.World().Find("Canvas/LostProgressPanel")->ActiveSelf()) << "the restart asks first";
+  EXPECT_TRUE(game.World().Find("Canvas/GameOverPanel")->ActiveSelf());
+  EXPECT_EQ(game.Prefs().GetInt(AppConstant::gameCoinsCount), 40);
+  game.Click("LostProgressPanel/YesBtn");
+  game.StepSeconds(0.75);
+  game.Step();
   EXPECT_EQ(game.Prefs().GetInt(AppConstant::isStartTutorial), 1);
   EXPECT_EQ(game.Prefs().GetInt(AppConstant::gameCoinsCount), 300);
   EXPECT_FALSE(game.Prefs().HasKey(AppConstant::currentGameScore));
   EXPECT_EQ(Grid().totalSumCount, 0);
   EXPECT_NE(game.Values(), Checkerboard());
+  game.EnterGame();
+  EXPECT_FALSE(AppConstant::isUiActive);
   EXPECT_EQ(game.Prefs().GetInt(AppConstant::isStartFromZero), 1) << "the new game is in progress";
   EXPECT_EQ(SoundManager::instance, game.World().Find("SoundManager")->GetComponent<SoundManager>())
       << "the first sound player stays";

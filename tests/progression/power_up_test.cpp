@@ -36,6 +36,7 @@ class PowerUps : public ::testing::Test {
     game.Prefs().SetInt(AppConstant::smashValue, 100);
     game.Prefs().SetInt(AppConstant::swipeValue, 100);
     game.Start();
+    game.EnterGame();
     game.Step(20);
     game.TakeSounds();
   }

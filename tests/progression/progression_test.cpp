@@ -42,6 +42,7 @@ void StartWith(GameHarness& game, const std::vector<BigInteger>& values, Range r
   prefs.SetInt(AppConstant::smashValue, range.price);
   prefs.SetInt(AppConstant::gameCoinsCount, 300);
   game.Start();
+  game.EnterGame();
   game.Step(20);
 }
 

@@ -27,6 +27,8 @@ constexpr IconCase kIcons[] = {
     {"ad", false},            {"praise-great", false},   {"praise-awesome", false},
     {"praise-superb", false}, {"praise-amazing", false}, {"cue-1", true},
     {"cue-2", true},          {"cue-3", true},           {"cue-4", true},
+    {"profile", true},        {"gift", true},            {"star", true},
+    {"mail", true},           {"shield", true},
 };
 
 // Failure messages name the icon rather than dumping its bytes.

@@ -79,6 +79,7 @@ class Screenshot : public ::testing::TestWithParam<engine::Vec2> {
   Screenshot() : path_(fs::temp_directory_path() / ("tarnvelt-shot-" + std::to_string(getpid()) + ".png")) {
     game_.SetNormalPlay();
     game_.Start();
+    game_.EnterGame();
     game_.Step(60);  // the board has dropped in and settled
   }
   ~Screenshot() override { fs::remove(path_); }

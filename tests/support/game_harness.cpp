@@ -10,12 +10,14 @@
 #include "engine/game_object.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
+#include "screens/main_menu_panel.hpp"
 
 namespace tarnvelt::test {
 
 namespace {
 engine::PreferenceStore& FreshFlags(engine::PreferenceStore& prefs) {
   AppConstant::ResetRunTimeFlags();
+  MainMenuPanel::anim = 0;
   return prefs;
 }
 }  // namespace
@@ -46,6 +48,21 @@ void GameHarness::SaveGame(const std::vector<engine::BigInteger>& values, const 
 void GameHarness::SetNormalPlay() { Prefs().SetInt(AppConstant::isStartTutorial, 1); }
 
 void GameHarness::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
+
+void GameHarness::WaitForMenu() {
+  for (int frame = 0; frame < 600; ++frame) {
+    engine::GameObject* cover = World().Find("Canvas/LoadingSpritePanel");
+    if (!cover || !cover->ActiveSelf()) return;
+    Step();
+  }
+  ADD_FAILURE() << "the loading cover did not hand over within 10 s";
+}
+
+void GameHarness::EnterGame() {
+  WaitForMenu();
+  Click("MainMenuPanel/PlayGame");
+  Step();
+}
 
 void GameHarness::Click(const std::string& path) {
   std::string error = session_.Click("Canvas/" + path);

@@ -27,7 +27,12 @@ class GameHarness {
   // Marks the tutorial as done so the board starts in normal play.
   void SetNormalPlay();
 
+  // Builds the scene: the loading cover is up, the main menu comes next.
   void Start() { session_.Start(); }
+  // Steps until the loading cover has handed over to the main menu.
+  void WaitForMenu();
+  // From the loading cover or the menu into the game, as a player pressing Play.
+  void EnterGame();
   void Step(int frames = 1) { session_.Step(frames); }
   // ceil(seconds × 60) frames.
   void StepSeconds(double seconds);

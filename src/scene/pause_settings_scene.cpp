@@ -1,0 +1,120 @@
+// The panels over the game and the menu: pause, settings and the confirmation before all
+// progress is erased.
+#include "engine/button.hpp"
+#include "engine/game_object.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+#include "engine/world.hpp"
+#include "scene/scene_builders.hpp"
+#include "scene/scene_kit.hpp"
+#include "screens/lost_progress_panel.hpp"
+#include "screens/pause_panel.hpp"
+#include "screens/setting_panel.hpp"
+#include "screens/ui_manager.hpp"
+
+namespace tarnvelt::scene {
+
+namespace {
+
+using engine::GameObject;
+using engine::World;
+
+constexpr engine::Vec2 kButtonSize{560.0f, 130.0f};
+constexpr engine::Vec2 kSwitchSize{170.0f, 170.0f};
+
+engine::Text& Caption(World& world, GameObject& parent, const char* name, std::string_view text, engine::Vec3 at) {
+  engine::Text& line = Label(world, parent, name, at, 38.0f, {260.0f, 60.0f}, text);
+  line.bold = false;
+  line.color = kMuted;
+  return line;
+}
+
+// A round switch: one button holding the on and the off icon, one of them shown.
+void Switch(World& world, SwitchPanel& panel, const char* name, const char* operation, float x, float y,
+            const char* onIcon, const char* offIcon, const char* caption, GameObject*& on, GameObject*& off) {
+  GameObject& card = panel.Object();
+  engine::Button& button = ButtonObject(world, card, name, "", {x, y, 0.0f}, kSwitchSize, kBlue);
+  button.Bind(panel, operation);
+  const engine::Vec2 icon{100.0f, 100.0f};
+  on = &Picture(world, button.Object(), "On", {}, icon, kWhite, onIcon).Object();
+  off = &Picture(world, button.Object(), "Off", {}, icon, kMuted, offIcon).Object();
+  off->SetActive(false);
+  Caption(world, card, "Caption", caption, {x, y - 130.0f, 0.0f}).Object().SetName(std::string(name) + "Caption");
+}
+
+void Switches(World& world, SwitchPanel& panel, float y) {
+  Switch(world, panel, "SoundBtn", "SoundBtn", -240.0f, y, "sound-on", "sound-off", "Sound", panel.soundOn, panel.soundOf);
+  Switch(world, panel, "MusicBtn", "MusicBtn", 0.0f, y, "music-on", "music-off", "Music", panel.MusicOn, panel.MusicOf);
+  Switch(world, panel, "VibrationBtn", "VibrationBtn", 240.0f, y, "vibration-on", "vibration-off", "Vibration",
+         panel.vibrationOn, panel.vibrationOf);
+}
+
+engine::Button& Action(World& world, GameObject& card, const char* name, std::string_view caption, float y,
+                       engine::Color color, const char* icon, engine::Component& target) {
+  engine::Button& button = ButtonObject(world, card, name, caption, {0.0f, y, 0.0f}, kButtonSize, color, icon);
+  button.Bind(target, name);
+  return button;
+}
+
+PausePanel& BuildPausePanel(World& world, GameObject& canvas) {
+  GameObject& object = ModalPanelObject(world, canvas, "PausePanel", {880.0f, 1200.0f});
+  auto& pause = object.AddComponent<PausePanel>();
+  pause.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "ButtonBlinking");
+  Label(world, object, "Title", {0.0f, 540.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Paused");
+  Switches(world, pause, 330.0f);
+  engine::Button& resume = Action(world, object, "ResumeBtn", "Resume", 40.0f, kGreen, "play", pause);
+  resume.backKey = true;
+  resume.confirmKey = true;
+  Action(world, object, "HomeBtn", "Main menu", -130.0f, kBlue, "home", pause);
+  Action(world, object, "ReplayBtn", "New game", -300.0f, kCard, "restart", pause);
+  return pause;
+}
+
+SettingPanel& BuildSettingPanel(World& world, GameObject& canvas) {
+  GameObject& object = ModalPanelObject(world, canvas, "SettingPanel", {880.0f, 1300.0f});
+  auto& settings = object.AddComponent<SettingPanel>();
+  settings.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnSettingEndPanelAnimation");
+  settings.privacyPolicyUrl = TARNVELT_PRIVACY_POLICY_URL;
+  settings.supportEmail = TARNVELT_SUPPORT_EMAIL;
+  Label(world, object, "Title", {0.0f, 590.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Settings");
+  Switches(world, settings, 380.0f);
+  Action(world, object, "PrivacyPolicyBtn", "Privacy policy", 90.0f, kBlue, "shield", settings);
+  Action(world, object, "SendEmail", "Send feedback", -80.0f, kBlue, "mail", settings);
+  Action(world, object, "ResetGame", "Erase progress", -250.0f, kRed, "restart", settings);
+  engine::Button& close = ButtonObject(world, object, "CloseBtn", "Done", {0.0f, -440.0f, 0.0f}, kButtonSize, kGreen);
+  close.Bind(settings, "Close");
+  close.backKey = true;
+  close.confirmKey = true;
+  return settings;
+}
+
+LostProgressPanel& BuildLostProgressPanel(World& world, GameObject& canvas) {
+  GameObject& object = ModalPanelObject(world, canvas, "LostProgressPanel", {860.0f, 820.0f});
+  auto& confirm = object.AddComponent<LostProgressPanel>();
+  confirm.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnPanelEndAnimation");
+  Label(world, object, "Title", {0.0f, 330.0f, 0.0f}, 72.0f, {800.0f, 110.0f}, "Start over?");
+  engine::Text& line1 = Label(world, object, "Line1", {0.0f, 200.0f, 0.0f}, 42.0f, {780.0f, 70.0f},
+                              "Your board, score, coins, counters");
+  engine::Text& line2 = Label(world, object, "Line2", {0.0f, 140.0f, 0.0f}, 42.0f, {780.0f, 70.0f},
+                              "and settings will be erased.");
+  for (engine::Text* line : {&line1, &line2}) {
+    line->bold = false;
+    line->color = kMuted;
+  }
+  Action(world, object, "YesBtn", "Yes, erase all", -60.0f, kRed, "restart", confirm);
+  // Keys choose the safe answer: nothing is erased by a stray Enter.
+  engine::Button& no = Action(world, object, "NoBtn", "No, keep playing", -230.0f, kGreen, "", confirm);
+  no.backKey = true;
+  no.confirmKey = true;
+  return confirm;
+}
+
+}  // namespace
+
+void BuildPauseAndSettings(World& world, GameObject& canvas, UiManager& ui) {
+  ui.pausePanel = &BuildPausePanel(world, canvas);
+  ui.settingPanel = &BuildSettingPanel(world, canvas);
+  ui.progressLostPanel = &BuildLostProgressPanel(world, canvas);
+}
+
+}  // namespace tarnvelt::scene
