@@ -166,6 +166,7 @@ TEST(DrawListChain, MarksEveryChainedTileAndKeepsTheLineUnderTheNumbers) {
   tarnvelt::test::GameHarness game;
   game.SaveGame(tarnvelt::test::ColumnsBoard({{8, 8, 8, 4, 2, 4, 2, 4}, {2, 4, 8, 16, 2, 4, 2, 4}}), "0");
   game.Start();
+  game.EnterGame();
   game.Step(30);
   const std::vector<int> chain{0, 1, 2, 10};  // 8, 8, 8 up the first column, then 8 beside
   game.PressTile(chain[0]);
