@@ -106,6 +106,8 @@ TEST_F(ReplayTest, AHeadlessSessionReplaysToTheSameEnd) {
                   "pref maxvalueOfPowerCount int 7\n"
                   "pref saveTileNumbers text " + board + "\n"
                   "pref currentGameScore text 10\n"
+                  "frames 60\n"
+                  "click Canvas/MainMenuPanel/PlayGame\n"
                   "frames 20\n"
                   "drag 0 1 2 3\n"
                   "seconds 1.5\n"
@@ -191,7 +193,12 @@ TEST_F(ReplayTest, AWindowedSessionReplaysToTheSameEndHeadlessAndInAWindow) {
       SDL_PushEvent(&event);
       std::this_thread::sleep_for(std::chrono::milliseconds(80));
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Past the loading cover, Play on the main menu, then the chain.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const engine::Vec2 play{540.0f, 1290.0f};
+    push(SDL_MOUSEBUTTONDOWN, play);
+    push(SDL_MOUSEBUTTONUP, play);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     push(SDL_MOUSEBUTTONDOWN, tiles[0]);
     for (std::size_t i = 1; i < tiles.size(); ++i) push(SDL_MOUSEMOTION, tiles[i]);
     push(SDL_MOUSEBUTTONUP, tiles.back());
