@@ -59,6 +59,8 @@ void MainMenuPanel::Start() {
 }
 
 void MainMenuPanel::OnShown() {
+  // Its coins are right from its first frame.
+  if (Ui()) Ui()->UpdateCoin();
   Invoke("DelayFun", 0.05);
   if (anim == 0) {
     FireTrigger("MainMenu");

@@ -250,7 +250,8 @@ TEST(HighestBlockPanel, ShowsTheCoinsActuallyAdded) {
   EXPECT_EQ(TextAt(game, "HighestBlockPanel/GemText"), "+" + std::to_string(added));
 }
 
-// The coin bar shows the stored balance in the very first frame, not after a refresh.
+// The coin bars of the menu and the game screen show the stored balance in their first
+// frame, not after a refresh.
 TEST(CoinBar, ShowsTheStoredBalanceFromTheFirstFrame) {
   for (bool restored : {false, true}) {
     GameHarness game;
@@ -261,7 +262,9 @@ TEST(CoinBar, ShowsTheStoredBalanceFromTheFirstFrame) {
       game.SetNormalPlay();
     }
     game.Start();
-    game.Step();
+    game.WaitForMenu();
+    EXPECT_EQ(TextAt(game, "MainMenuPanel/CoinBar/CoinText"), restored ? "1234" : "300") << restored;
+    game.EnterGame();
     EXPECT_EQ(TextAt(game, "GamePlayPanel/CoinBar/CoinText"), restored ? "1234" : "300") << restored;
   }
 }
