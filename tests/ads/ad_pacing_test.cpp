@@ -32,7 +32,7 @@ class AdPacing : public ::testing::Test {
   void SetUp() override {
     game.SaveGame(ColumnsBoard(kColumns), "0");
     game.Start();
-    game.StepSeconds(0.6);
+    game.EnterGame();
     ASSERT_TRUE(AppConstant::isAdInGameplay) << "the game screen is up";
   }
 

@@ -23,10 +23,15 @@ using namespace std::chrono_literals;
 
 class AdController : public ::testing::Test {
  protected:
+  // The loads of the start come while the loading cover and the menu are up; then the
+  // player enters the game.
   void SetUp() override {
+    game.SetNormalPlay();
     game.Start();
     game.Step();
     game.StepSeconds(0.5);
+    startJournal = Net().TakeJournal();
+    game.EnterGame();
   }
 
   AdsManager& Ads() { return *AdsManager::adsManager; }
@@ -51,18 +56,19 @@ class AdController : public ::testing::Test {
 
   LogCapture log;
   GameHarness game;
+  std::vector<std::string> startJournal;
 };
 
 TEST_F(AdController, StartWithANetworkInitialisesTwiceEachFollowedByTheFourLoads) {
-  std::vector<std::string> journal = Net().TakeJournal();
   const std::vector<std::string> expected = {
       "initialize", "initialize",
-      // 0.5 s later, twice: the banner is created by the first of its loads.
-      "create banner tarnvelt-banner", "load banner", "load interstitial tarnvelt-interstitial-play",
+      // 0.5 s later, twice: the banner is created by the first of its loads. The game is not
+      // up yet, so the interstitial is the play button's.
+      "create banner tarnvelt-banner", "load banner", "load interstitial tarnvelt-interstitial-menu",
       "load app-open tarnvelt-app-open", "load rewarded tarnvelt-rewarded", "load banner",
-      "load interstitial tarnvelt-interstitial-play", "load app-open tarnvelt-app-open",
+      "load interstitial tarnvelt-interstitial-menu", "load app-open tarnvelt-app-open",
       "load rewarded tarnvelt-rewarded"};
-  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(startJournal, expected);
   EXPECT_TRUE(Ads().isAdLoad);
   EXPECT_EQ(log.Count(LogLevel::Info, "Loading banner ad."), 2);
   EXPECT_EQ(log.Count(LogLevel::Info, "Loading the interstitial ad."), 2);
@@ -218,6 +224,7 @@ TEST(AdControllerAppOpen, TheAppOpenAdIsFreshForFourHoursFromItsLoad) {
   };
   for (Case c : {Case{3h + 59min, true}, Case{4h, false}, Case{4h + 1min, false}}) {
     GameHarness fresh;
+    fresh.SetNormalPlay();
     fresh.Start();
     fresh.StepSeconds(0.6);
     ASSERT_TRUE(fresh.Ads().Fill(AdFormat::AppOpen));

@@ -37,8 +37,10 @@ void ForEachObject(engine::GameObject& object, const std::function<void(engine::
 class HouseAds : public ::testing::Test {
  protected:
   void SetUp() override {
+    game.SetNormalPlay();
     game.Start();
     game.StepSeconds(0.5 + game.HouseAds()->settings.loadLatency + 0.1);
+    game.EnterGame();
   }
 
   AdsManager& Ads() { return *AdsManager::adsManager; }

@@ -32,7 +32,7 @@ class RewardOffer : public ::testing::Test {
     game.Prefs().SetInt(AppConstant::smashValue, 100);
     game.Prefs().SetInt(AppConstant::swipeValue, 100);
     game.Start();
-    game.StepSeconds(0.6);
+    game.EnterGame();
   }
 
   bool Visible(const std::string& path) {

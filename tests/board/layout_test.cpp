@@ -59,6 +59,7 @@ TEST(Readability, EveryTileAndThePreviewWriteTheirNumbersAtFourAndAHalfToOne) {
     game.SaveGame(tarnvelt::test::ColumnsBoard({{2, 2, 4, 8, 16, 32, 64, 128}, {256, 512, 1024, 2048, 4096, 8192, 16384, 32768}}), "0");
     game.Prefs().SetInt(tarnvelt::BlockPaletteSetting::colorBlindPaletteKey, colorBlind ? 1 : 0);
     game.Start();
+    game.EnterGame();
     game.Step(30);
     game.PressTile(0);
     game.Step(2);
