@@ -156,6 +156,7 @@ TEST_P(ScreenshotClip, ShowsNothingOfTheFallingTilesAboveTheTray) {
   game.SaveGame(tarnvelt::test::ColumnsBoard({{8, 4, 8, 4, 8, 4, 16, 16}, {4, 8, 4, 8, 4, 8, 4, 8}}), "0");
   game.Start();
   if (afterMerge) {
+    game.EnterGame();
     game.Step(60);
     game.Drag({7, 6});  // the two 16s at the top of the first column
   }
@@ -248,6 +249,7 @@ TEST_P(ScreenshotHuge, DrawsHugeValuesOnFacesOfTheirOwnWithTheirNumbersOnThem) {
   game.Prefs().SetInt(tarnvelt::AppConstant::minValuePowCnt, c.min);
   game.Prefs().SetInt(tarnvelt::AppConstant::maxValePowCount, c.max);
   game.Start();
+  game.EnterGame();
   game.Step(60);
   const fs::path path = fs::temp_directory_path() / ("tarnvelt-huge-" + std::to_string(getpid()) + ".png");
   std::string error;
