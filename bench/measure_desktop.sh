@@ -6,7 +6,9 @@
 #   bench/measure_desktop.sh [FLOOR [GAME]]
 #       medians over RUNS runs (default 5) of: time from exec to the first presented frame,
 #       peak RSS after 10 s, CPU on the still screen from 10 s to 20 s; then game/floor and
-#       the budgets. GAME "-" measures the floor alone.
+#       the budgets. GAME "-" measures the floor alone. The game is measured on three still
+#       screens: "game" the main menu of a first start, "play" the game screen (Enter on the
+#       menu of a finished tutorial), "pause" the pause panel over it (then Escape).
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
 #       instructions per drawn frame under callgrind, software renderer: two runs of N1 and N2
 #       frames each, (I(N2) - I(N1)) / (N2 - N1), so start-up and shut-down cancel out.
@@ -85,15 +87,33 @@ sleep_until() {
 # utime + stime in clock ticks; the command name may hold spaces, so fields count from its ')'.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-# The command line of one program: floor or game.
+# The command line of one program: floor, or the game on a fresh data directory (one whose
+# tutorial is finished for the screens past the menu).
 command_of() {
   if [[ $1 == floor ]]; then
     echo "$FLOOR"
   else
     local data
     data=$(mktemp -d "$WORK/data-XXXXXX")
+    [[ $1 == game ]] || "$GAME" --headless --data-dir "$data" <<<'pref isStartTutorial int 1' >/dev/null 2>&1
     echo "$GAME --data-dir $data --seed 1"
   fi
+}
+
+# The keys that lead from the main menu to the program's screen.
+keys_of() {
+  case $1 in
+    play) echo Return ;;
+    pause) echo Return Escape ;;
+  esac
+}
+
+# send_keys KEYS...: typed into the game's window once its loading cover has handed over.
+send_keys() {
+  (($#)) || return 0
+  sleep 2
+  xdotool search --sync --class tarnvelt windowfocus --sync key --delay 500 "$@" >/dev/null 2>&1 ||
+    echo "  xdotool could not type $* into the game" >&2
 }
 
 # measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent", or fails.
@@ -121,6 +141,8 @@ measure_once() {
   fi
   first_us=${line#first-frame-us }
   start_ns=$(<"$start")
+  # shellcheck disable=SC2046  # a list of key names
+  send_keys $(keys_of "$2")
   sleep_until "$start_ns" 10
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   t1=$(now_ns); c1=$(cpu_ticks "$pid")
@@ -150,7 +172,7 @@ verdict() { awk -v v="$1" -v limit="$2" -v op="$3" 'BEGIN { ok = op == "<" ? v <
 
 figures() {
   local programs=(floor) path program
-  [[ $GAME != - ]] && programs+=(game)
+  [[ $GAME != - ]] && programs+=(game play pause)
   declare -A result
   for path in "${PATHS[@]}"; do
     for program in "${programs[@]}"; do
@@ -180,7 +202,12 @@ figures() {
     rss_ratio=$(awk -v g="$gr" -v f="$fr" 'BEGIN { printf "%.2f", g / f }')
     echo "$path: game/floor first frame ${first_ratio}x ($(verdict "$first_ratio" 1.3 "<=") 1.3x)," \
       "peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" 1.5 "<=") 1.5x)," \
-      "game still-screen CPU ${gc} % ($(verdict "$gc" 1 "<") 1 % of one core)"
+      "menu still-screen CPU ${gc} % ($(verdict "$gc" 1 "<") 1 % of one core)"
+    for program in play pause; do
+      [[ -n ${result[$path.$program]} ]] || continue
+      read -r _ _ gc <<<"${result[$path.$program]}"
+      echo "$path: $program still-screen CPU ${gc} % ($(verdict "$gc" 1 "<") 1 % of one core)"
+    done
   done
 }
 
@@ -216,6 +243,7 @@ callgrind() {
 }
 
 install_missing Xvfb xvfb
+[[ $MODE == figures && $GAME != - ]] && install_missing xdotool xdotool
 start_display
 echo "display $DISPLAY, floor $FLOOR, game $GAME" >&2
 if [[ $MODE == callgrind ]]; then callgrind; else figures; fi

@@ -9,10 +9,18 @@
 
 namespace engine {
 
-// A one-line text field. The backend feeds it typed text while it has focus and ends the
-// edit on Enter or when focus leaves; the end of an edit runs the bound operation.
+// The printable characters of UTF-8 text: malformed sequences (stray or missing
+// continuation bytes, overlong forms, surrogates, values past U+10FFFF) and control
+// characters are dropped, so only whole, drawable characters remain.
+std::string PrintableUtf8(std::string_view text);
+
+// A one-line text field with a caret. The backend feeds it typed and pasted text while it
+// has focus and ends the edit on Enter or when focus leaves; the end of an edit runs the
+// bound operation. The text only ever holds whole printable characters within the limit.
 class TextInput : public Behaviour<TextInput> {
  public:
+  static constexpr std::string_view kCaret = "|";
+
   TextInput() : Behaviour(false) {}
 
   std::string placeholder;
@@ -26,12 +34,20 @@ class TextInput : public Behaviour<TextInput> {
   std::string endEditOperation;
 
   const std::string& GetText() const { return text_; }
-  // Keeps the first characterLimit characters.
+  // The text as drawn: while focused, with the caret mark where the caret stands.
+  const std::string& Shown() const { return shown_; }
+  // Replaces the text (the caret goes to its end).
   void SetText(std::string_view text);
-  // Typed text goes to the end, within the limit.
-  void Append(std::string_view typed);
-  // Removes the last character.
+  // Typed or pasted text goes in at the caret, as much of it as the limit leaves room for.
+  void Insert(std::string_view typed);
+  // Removes the character before the caret.
   void Backspace();
+  // Moves the caret by whole characters (negative: to the left), within the text.
+  void MoveCaret(int characters);
+  void CaretToStart();
+  void CaretToEnd();
+  // Byte offset of the caret in the text.
+  std::size_t Caret() const { return caret_; }
 
   bool Focused() const { return focused_; }
   // Focus is taken only by a visible, interactable field.
@@ -39,11 +55,15 @@ class TextInput : public Behaviour<TextInput> {
   // Leaves the field and runs the end-edit operation; does nothing without focus.
   void EndEdit();
 
-  void OnDisable() override { focused_ = false; }
+  void OnDisable() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  void Refresh();
+
   std::string text_;
+  std::string shown_;
+  std::size_t caret_ = 0;
   bool focused_ = false;
 };
 

@@ -41,7 +41,9 @@ engine::Text& Line(World& world, GameObject& panel, const char* name, std::strin
 template <class Panel>
 void BindClose(World& world, GameObject& object, Panel& panel, std::string_view caption, float y,
                const char* operation = "CloseBtn") {
-  ButtonObject(world, object, operation, caption, {0.0f, y, 0.0f}, kButtonSize, kGreen).Bind(panel, operation);
+  engine::Button& button = ButtonObject(world, object, operation, caption, {0.0f, y, 0.0f}, kButtonSize, kGreen);
+  button.Bind(panel, operation);
+  button.confirmKey = true;
 }
 
 HighestBlockPanel& BuildHighestBlockPanel(World& world, GameObject& canvas) {

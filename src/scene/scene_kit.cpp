@@ -51,6 +51,8 @@ engine::Button& ButtonObject(World& world, GameObject& parent, const char* name,
   image.color = color;
   image.cornerRadius = size.y / 2.0f;
   auto& button = object.AddComponent<engine::Button>();
+  // A close button is what the back key presses.
+  button.backKey = std::string_view(name) == "CloseBtn";
   // With both, the icon sits at the left end and the caption is centred in the rest.
   float captionLeft = -size.x / 2.0f + size.y * 0.35f;
   const float captionRight = size.x / 2.0f - size.y * 0.35f;

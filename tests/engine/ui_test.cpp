@@ -163,30 +163,64 @@ TEST_F(UiTest, CanvasScalerFollowsTheScreen) {
   EXPECT_NEAR(world.CanvasScale(), 1.25f, 1e-6);
 }
 
-struct LimitCase {
+struct EntryCase {
+  const char* name;
   std::size_t limit;
   const char* typed;
   const char* kept;
 };
 
-TEST_F(UiTest, TextInputKeepsCharactersWithinItsLimit) {
-  const LimitCase cases[] = {
-      {5, "abcdefg", "abcde"},
-      {0, "abcdefg", "abcdefg"},
-      {7, "abc", "abc"},
-      {3, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xC3\xA4\xC3\xB6\xC3\xBC"},  // two-byte letters
+// What a field keeps of typed or pasted text: whole printable characters within its limit.
+TEST_F(UiTest, TextInputKeepsWholePrintableCharactersWithinItsLimit) {
+  const EntryCase cases[] = {
+      {"over the limit", 5, "abcdefg", "abcde"},
+      {"no limit", 0, "abcdefg", "abcdefg"},
+      {"within", 7, "abc", "abc"},
+      {"two-byte letters", 3, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xC3\xA4\xC3\xB6\xC3\xBC"},
+      {"emoji count once", 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {"stray continuation", 0, "a\x80" "b", "ab"},
+      {"cut-off sequence", 0, "a\xE2\x82", "a"},
+      {"overlong slash", 0, "a\xC0\xAF" "b", "ab"},
+      {"surrogate", 0, "a\xED\xA0\x80" "b", "ab"},
+      {"past U+10FFFF", 0, "a\xF4\x90\x80\x80" "b", "ab"},
+      {"invalid lead", 0, "\xFF\xFE" "ok", "ok"},
+      {"control characters", 0, "a\tb\r\nc\x7F" "d\xC2\x85" "e", "abcde"},
+      {"limit counts what is kept", 3, "\x01\x02x\xFFyz!", "xyz"},
   };
   auto& input = world.CreateObject("Name").AddComponent<engine::TextInput>();
-  for (const LimitCase& c : cases) {
+  for (const EntryCase& c : cases) {
     input.characterLimit = c.limit;
     input.SetText(c.typed);
-    EXPECT_EQ(input.GetText(), c.kept) << c.typed;
+    EXPECT_EQ(input.GetText(), c.kept) << c.name;
     input.SetText("");
-    for (const char* p = c.typed; *p; ++p) input.Append(std::string(1, *p));
-    EXPECT_EQ(input.GetText(), c.kept) << "typed one byte at a time: " << c.typed;
+    input.Insert(c.typed);
+    EXPECT_EQ(input.GetText(), c.kept) << "pasted: " << c.name;
   }
+}
+
+TEST_F(UiTest, TextInputEditsAtItsCaretByWholeCharacters) {
+  auto& input = world.CreateObject("Name").AddComponent<engine::TextInput>();
+  input.characterLimit = 6;
+  ASSERT_TRUE(input.Focus());
+  input.Insert("G\xC3\xBC" "de");  // Güde
+  EXPECT_EQ(input.Shown(), "G\xC3\xBC" "de|");
+  input.MoveCaret(-3);
+  EXPECT_EQ(input.Shown(), "G|\xC3\xBC" "de");
+  input.MoveCaret(1);
   input.Backspace();
-  EXPECT_EQ(input.GetText(), "\xC3\xA4\xC3\xB6");
+  EXPECT_EQ(input.GetText(), "Gde") << "the two-byte letter goes whole";
+  input.Insert("rrrr");
+  EXPECT_EQ(input.GetText(), "Grrrde") << "as much as the limit leaves room for, at the caret";
+  input.CaretToStart();
+  input.Backspace();
+  EXPECT_EQ(input.GetText(), "Grrrde");
+  input.MoveCaret(-5);
+  EXPECT_EQ(input.Caret(), 0u);
+  input.CaretToEnd();
+  input.MoveCaret(9);
+  EXPECT_EQ(input.Caret(), input.GetText().size());
+  input.EndEdit();
+  EXPECT_EQ(input.Shown(), "Grrrde") << "no caret without focus";
 }
 
 TEST_F(UiTest, TextInputEndEditRunsOnlyAfterFocus) {
@@ -197,7 +231,7 @@ TEST_F(UiTest, TextInputEndEditRunsOnlyAfterFocus) {
   input.EndEdit();
   EXPECT_EQ(controller.calls, 0);
   ASSERT_TRUE(input.Focus());
-  input.Append("Ada");
+  input.Insert("Ada");
   input.EndEdit();
   EXPECT_EQ(controller.calls, 1);
   EXPECT_FALSE(input.Focused());

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <ostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/memory_preference_store.hpp"
+#include "engine/text_input.hpp"
 #include "engine/world.hpp"
 
 namespace {
@@ -51,6 +53,20 @@ SDL_Event Key(SDL_Scancode code) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.scancode = code;
+  return event;
+}
+
+SDL_Event Text(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  return event;
+}
+
+SDL_Event Wheel(int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = y;
   return event;
 }
 
@@ -210,25 +226,87 @@ TEST_F(InputTest, AButtonIsClickedByPressAndReleaseOnItOnly) {
   EXPECT_EQ(probe->clicks, 1);
 }
 
-TEST_F(InputTest, EscapePressesTheOpenPanelsCloseButtonElseTheGamesPause) {
+TEST_F(InputTest, EscapePressesTheTopmostBackButtonAndEnterOrSpaceTheMainOne) {
   Probe& pause = canvas->AddComponent<Probe>();
-  AddButton("PauseBtn", {100.0f, 100.0f}, pause);
+  AddButton("PauseBtn", {100.0f, 100.0f}, pause).backKey = true;
+  Probe& play = canvas->AddComponent<Probe>();
+  AddButton("PlayGame", {540.0f, 1500.0f}, play).confirmKey = true;
   engine::GameObject& panel = world.CreateObject("SomePanel", canvas);
   panel.size = {1080.0f, 1920.0f};
+  panel.AddComponent<engine::Image>();  // covers everything beneath it
   Probe& close = panel.AddComponent<Probe>();
-  engine::GameObject& closeButton = world.CreateObject("CloseBtn", &panel);
+  engine::GameObject& closeButton = world.CreateObject("Done", &panel);
   closeButton.position = {300.0f, 600.0f, 0.0f};
   closeButton.AddComponent<engine::Image>();
-  closeButton.AddComponent<engine::Button>().Bind(close, "Hit");
+  auto& done = closeButton.AddComponent<engine::Button>();
+  done.Bind(close, "Hit");
+  done.backKey = true;
+  done.confirmKey = true;
 
   EXPECT_EQ(Send(Key(SDL_SCANCODE_ESCAPE)), Action::None);
-  EXPECT_EQ(close.clicks, 1);
-  EXPECT_EQ(pause.clicks, 0);
+  Send(Key(SDL_SCANCODE_RETURN));
+  EXPECT_EQ(close.clicks, 2);
+  EXPECT_EQ(pause.clicks + play.clicks, 0) << "the panel covers them";
 
   panel.SetActive(false);
   Send(Key(SDL_SCANCODE_ESCAPE));
-  EXPECT_EQ(close.clicks, 1);
+  Send(Key(SDL_SCANCODE_SPACE));
+  Send(Key(SDL_SCANCODE_KP_ENTER));
+  EXPECT_EQ(close.clicks, 2);
   EXPECT_EQ(pause.clicks, 1);
+  EXPECT_EQ(play.clicks, 2);
+}
+
+TEST_F(InputTest, APressedFieldTakesTypedTextAndItsKeysUntilEnter) {
+  engine::GameObject& field = world.CreateObject("Name", canvas);
+  field.size = {600.0f, 100.0f};
+  field.AddComponent<engine::Image>();
+  auto& input = field.AddComponent<engine::TextInput>();
+  input.characterLimit = 8;
+  input.target = probe;
+  input.endEditOperation = "Hit";
+  Probe& play = canvas->AddComponent<Probe>();
+  AddButton("PlayGame", {540.0f, 1500.0f}, play).confirmKey = true;
+
+  Send(Text("ignored"));
+  EXPECT_EQ(input.GetText(), "") << "no field is being edited";
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 540, 960));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 540, 960));
+  ASSERT_TRUE(input.Focused());
+  Send(Text("Zo\xC3\xAB"));
+  Send(Key(SDL_SCANCODE_SPACE));  // the space arrives as text; the key is the field's
+  Send(Text(" "));
+  Send(Text("Ann"));
+  Send(Key(SDL_SCANCODE_BACKSPACE));
+  Send(Key(SDL_SCANCODE_HOME));
+  Send(Text("\xE2\x80\xA2"));
+  EXPECT_EQ(input.GetText(), "\xE2\x80\xA2Zo\xC3\xAB An");
+  EXPECT_EQ(play.clicks, 0);
+  Send(Text("xyzzy"));
+  EXPECT_EQ(input.GetText(), "\xE2\x80\xA2xZo\xC3\xAB An") << "at the caret, as much as the limit leaves";
+
+  Send(Key(SDL_SCANCODE_RETURN));
+  EXPECT_FALSE(input.Focused());
+  EXPECT_EQ(probe->clicks, 1) << "the end of the edit runs the field's operation";
+  EXPECT_EQ(play.clicks, 0) << "that Enter ended the edit only";
+  Send(Key(SDL_SCANCODE_RETURN));
+  EXPECT_EQ(play.clicks, 1);
+
+  // A press elsewhere ends an edit too.
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 540, 960));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 540, 960));
+  ASSERT_TRUE(input.Focused());
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+  EXPECT_FALSE(input.Focused());
+  EXPECT_EQ(probe->clicks, 2);
+}
+
+TEST_F(InputTest, TheWheelReachesThePointer) {
+  Send(Wheel(2));
+  Step();
+  EXPECT_EQ(world.Input().WheelThisFrame(), 2.0f);
+  Step();
+  EXPECT_EQ(world.Input().WheelThisFrame(), 0.0f);
 }
 
 TEST_F(InputTest, WindowEventsBecomeTheAppsLifeAndActions) {

@@ -334,11 +334,11 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
       item.alignment = text->alignment;
     } else if (role == Role::TextInput) {
       const auto* input = static_cast<const engine::TextInput*>(component.get());
-      const bool empty = input->GetText().empty();
+      const bool empty = input->GetText().empty() && !input->Focused();
       item.kind = DrawItem::Kind::Text;
       item.size = SizeOf(object, node);
       item.color = Faded(empty ? input->placeholderColor : input->textColor, node.alpha);
-      item.name = empty ? &input->placeholder : &input->GetText();
+      item.name = empty ? &input->placeholder : &input->Shown();
       if (item.name->empty()) continue;
       item.fontSize = input->fontSize * unit_;
       item.textScale = node.worldScale.y * node.k;

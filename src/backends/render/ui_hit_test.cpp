@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <functional>
-#include <string_view>
 
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
+#include "engine/text_input.hpp"
 #include "engine/world.hpp"
 
 namespace backends {
@@ -29,16 +29,21 @@ bool TakesPresses(const engine::GameObject& object) {
   return (image && image->Enabled()) || (button && button->Enabled());
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+// The topmost visible object under the point that takes presses.
+const engine::GameObject* TopObjectAt(const engine::World& world, engine::Vec2 point) {
+  const engine::GameObject* top = nullptr;
+  ForEachVisible(world, [&](const engine::GameObject& object) {
+    if (TakesPresses(object) && RectOf(object).Contains(point)) top = &object;
+  });
+  return top;
 }
 
-engine::Button* TopmostReachable(const engine::World& world, std::string_view nameSuffix) {
+// The last, in drawing order, of the buttons marked for a key that a press could reach now.
+engine::Button* TopmostReachable(const engine::World& world, bool engine::Button::*key) {
   engine::Button* found = nullptr;
   ForEachVisible(world, [&](const engine::GameObject& object) {
-    if (!EndsWith(object.Name(), nameSuffix)) return;
     auto* button = object.GetComponent<engine::Button>();
-    if (button && ButtonAt(world, RectOf(object).centre) == button) found = button;
+    if (button && button->*key && ButtonAt(world, RectOf(object).centre) == button) found = button;
   });
   return found;
 }
@@ -57,11 +62,7 @@ ScreenRect RectOf(const engine::GameObject& object) {
 }
 
 engine::Button* ButtonAt(const engine::World& world, engine::Vec2 point) {
-  const engine::GameObject* top = nullptr;
-  ForEachVisible(world, [&](const engine::GameObject& object) {
-    if (TakesPresses(object) && RectOf(object).Contains(point)) top = &object;
-  });
-  for (const engine::GameObject* object = top; object; object = object->Parent()) {
+  for (const engine::GameObject* object = TopObjectAt(world, point); object; object = object->Parent()) {
     if (auto* button = object->GetComponent<engine::Button>()) {
       return button->Enabled() && button->interactable ? button : nullptr;
     }
@@ -69,9 +70,17 @@ engine::Button* ButtonAt(const engine::World& world, engine::Vec2 point) {
   return nullptr;
 }
 
-engine::Button* BackButton(const engine::World& world) {
-  if (engine::Button* close = TopmostReachable(world, "CloseBtn")) return close;
-  return TopmostReachable(world, "PauseBtn");
+engine::TextInput* TextInputAt(const engine::World& world, engine::Vec2 point) {
+  for (const engine::GameObject* object = TopObjectAt(world, point); object; object = object->Parent()) {
+    if (auto* input = object->GetComponent<engine::TextInput>()) return input->interactable ? input : nullptr;
+  }
+  return nullptr;
+}
+
+engine::Button* BackButton(const engine::World& world) { return TopmostReachable(world, &engine::Button::backKey); }
+
+engine::Button* ConfirmButton(const engine::World& world) {
+  return TopmostReachable(world, &engine::Button::confirmKey);
 }
 
 }  // namespace backends

@@ -5,6 +5,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class TextInput;
 class World;
 }  // namespace engine
 
@@ -16,9 +17,15 @@ namespace backends {
 // is enabled and interactable.
 engine::Button* ButtonAt(const engine::World& world, engine::Vec2 point);
 
-// What the system back key presses: the close button of the topmost panel that shows one,
-// else the pause button; only a button a user could press right now (nothing covers it).
+// The text field a press at `point` lands on (the topmost object under it, or an ancestor
+// of it, carries the field), or nullptr.
+engine::TextInput* TextInputAt(const engine::World& world, engine::Vec2 point);
+
+// What the system back key presses: the topmost button marked for it (a panel's close
+// button, else the pause button); only a button a user could press right now.
 engine::Button* BackButton(const engine::World& world);
+// What Enter and Space press: the topmost reachable button marked as its screen's main one.
+engine::Button* ConfirmButton(const engine::World& world);
 
 // The rectangle an object covers on the screen, in logical pixels.
 struct ScreenRect {

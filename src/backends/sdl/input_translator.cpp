@@ -3,6 +3,7 @@
 #include "backends/render/ui_hit_test.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
+#include "engine/text_input.hpp"
 #include "engine/world.hpp"
 
 namespace backends {
@@ -16,6 +17,13 @@ InputTranslator::Action InputTranslator::Handle(const SDL_Event& event) {
     case SDL_QUIT: return Action::Quit;
     case SDL_WINDOWEVENT: return HandleWindow(event.window);
     case SDL_KEYDOWN: return HandleKey(event.key);
+    case SDL_TEXTINPUT:
+      if (engine::TextInput* input = EditedInput()) input->Insert(event.text.text);
+      break;
+    case SDL_MOUSEWHEEL:
+      world_.Input().QueueWheel(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                                    : event.wheel.y));
+      break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as fingers; their mouse echo would count a drag twice.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -59,6 +67,7 @@ void InputTranslator::Queue(engine::Pointer::EventKind kind, engine::Vec2 at) {
 }
 
 void InputTranslator::Press(engine::Vec2 at) {
+  EditInputAt(at);
   Queue(engine::Pointer::EventKind::Down, at);
   engine::Button* button = ButtonAt(world_, at);
   pressedButton_ = button ? button->Object().shared_from_this() : std::shared_ptr<engine::GameObject>();
@@ -102,7 +111,38 @@ void InputTranslator::UpdatePause() {
   world_.ApplicationPause(paused);
 }
 
+// A field starts being edited when pressed; a press anywhere else ends its edit first.
+void InputTranslator::EditInputAt(engine::Vec2 at) {
+  engine::TextInput* pressed = TextInputAt(world_, at);
+  engine::TextInput* edited = EditedInput();
+  if (edited && edited != pressed) EndEditing();
+  if (!pressed || pressed == edited || !pressed->Focus()) return;
+  editedInput_ = pressed->Object().shared_from_this();
+  SDL_StartTextInput();
+}
+
+void InputTranslator::EndEditing() {
+  engine::TextInput* edited = EditedInput();
+  editedInput_.reset();
+  SDL_StopTextInput();
+  if (edited) edited->EndEdit();
+}
+
+// The field being edited, while it still has focus (hiding it takes the focus away).
+engine::TextInput* InputTranslator::EditedInput() const {
+  std::shared_ptr<engine::GameObject> object = editedInput_.lock();
+  auto* input = object ? object->GetComponent<engine::TextInput>() : nullptr;
+  return input && input->Focused() ? input : nullptr;
+}
+
+void InputTranslator::PressKeyButton(engine::Button* button) {
+  if (!button) return;
+  if (listener_) listener_->Clicked(button->Object());
+  button->Click();
+}
+
 InputTranslator::Action InputTranslator::HandleKey(const SDL_KeyboardEvent& event) {
+  if (engine::TextInput* input = EditedInput(); input && HandleEditingKey(event, *input)) return Action::None;
   if (event.repeat) return Action::None;
   switch (event.keysym.scancode) {
     case SDL_SCANCODE_ESCAPE:
@@ -110,8 +150,40 @@ InputTranslator::Action InputTranslator::HandleKey(const SDL_KeyboardEvent& even
       if (listener_) listener_->Back();
       if (engine::Button* back = BackButton(world_)) back->Click();
       return Action::None;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE: PressKeyButton(ConfirmButton(world_)); return Action::None;
     case SDL_SCANCODE_F11: return Action::ToggleFullscreen;
     default: return Action::None;
+  }
+}
+
+// Characters arrive as text events; these are the keys that edit. Every other key but F11
+// belongs to the field too, so a typed space is a space, not a press of the main button.
+bool InputTranslator::HandleEditingKey(const SDL_KeyboardEvent& event, engine::TextInput& input) {
+  const bool command = (event.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  const bool paste = (command && event.keysym.scancode == SDL_SCANCODE_V) ||
+                     ((event.keysym.mod & KMOD_SHIFT) != 0 && event.keysym.scancode == SDL_SCANCODE_INSERT);
+  if (paste) {
+    if (char* clipboard = SDL_GetClipboardText()) {
+      input.Insert(clipboard);
+      SDL_free(clipboard);
+    }
+    return true;
+  }
+  switch (event.keysym.scancode) {
+    case SDL_SCANCODE_BACKSPACE: input.Backspace(); return true;
+    case SDL_SCANCODE_LEFT: input.MoveCaret(-1); return true;
+    case SDL_SCANCODE_RIGHT: input.MoveCaret(1); return true;
+    case SDL_SCANCODE_HOME: input.CaretToStart(); return true;
+    case SDL_SCANCODE_END: input.CaretToEnd(); return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_ESCAPE:
+      if (!event.repeat) EndEditing();
+      return true;
+    case SDL_SCANCODE_F11: return false;
+    default: return true;
   }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/math.hpp"
 
 namespace engine {
+class Button;
 class GameObject;
+class TextInput;
 class World;
 }  // namespace engine
 
@@ -19,7 +21,9 @@ namespace backends {
 // Turns window events into the game's input. The mouse and the first finger drive the one
 // pointer (in logical pixels, through the letterbox); a press and release on the same
 // button clicks it; the window going away or losing focus is the app going to the
-// background; Escape is the system back key.
+// background; Escape is the system back key, Enter and Space press the screen's main button.
+// A press on a text field starts editing it: SDL's text input (so input methods and dead
+// keys work) and the clipboard feed it until Enter, Escape or a press elsewhere ends it.
 class InputTranslator {
  public:
   enum class Action { None, Quit, ToggleFullscreen, Redraw };
@@ -36,6 +40,12 @@ class InputTranslator {
   void Release(engine::Vec2 at);
   Action HandleWindow(const SDL_WindowEvent& event);
   Action HandleKey(const SDL_KeyboardEvent& event);
+  // The keys of the field being edited; returns whether the key was the field's.
+  bool HandleEditingKey(const SDL_KeyboardEvent& event, engine::TextInput& input);
+  void EditInputAt(engine::Vec2 at);
+  void EndEditing();
+  engine::TextInput* EditedInput() const;
+  void PressKeyButton(engine::Button* button);
   void UpdatePause();
   void Queue(engine::Pointer::EventKind kind, engine::Vec2 at);
 
@@ -45,6 +55,7 @@ class InputTranslator {
   bool mouseHeld_ = false;
   std::optional<SDL_FingerID> finger_;
   std::weak_ptr<engine::GameObject> pressedButton_;
+  std::weak_ptr<engine::GameObject> editedInput_;
   bool focused_ = true;
   bool minimized_ = false;
   bool paused_ = false;
