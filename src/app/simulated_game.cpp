@@ -43,6 +43,9 @@ class SimulatedGame {
   GameFigures Play(int maxMoves) {
     const auto start = std::chrono::steady_clock::now();
     session_.Start();
+    // The game opens on its main menu once the loading cover has handed over.
+    StepUntil([this] { return Pressable("Canvas/MainMenuPanel/PlayGame") != nullptr; });
+    if (engine::Button* play = Pressable("Canvas/MainMenuPanel/PlayGame")) play->Click();
     session_.StepTime(engine::kTicksPerSecond / 3);
     coins_ = Coins();
     removalsSeen_ = prefs_.GetInt(AppConstant::minValuePowCnt);
