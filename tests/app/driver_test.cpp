@@ -308,7 +308,7 @@ TEST_F(DriverTest, ScreenshotsGoOnlyToRegularFilesAndSayWhenTheyFail) {
   std::vector<std::string> targets = {"/dev/full", fifo.string(), "/dev/stdout", "/proc/self/mem",
                                       (dir_ / "folder").string()};
   if (small) targets.push_back(onFullDisk.string());
-  std::string script = "frames 2\n";
+  std::string script = "frames 60\n";  // the menu: a picture larger than the small disk
   for (const std::string& target : targets) script += "screenshot " + target + "\n";
   script += "screenshot " + (dir_ / "fine.png").string() + "\nquit\n";
   DriverRun run = Drive(script);

@@ -161,7 +161,7 @@ std::string IntegrityCheck(const fs::path& file) {
   test::GameHarness game(store, seed);
   if (store.GetInt(AppConstant::isStartTutorial) == 0) game.SetNormalPlay();
   game.Start();
-  game.Step();
+  game.EnterGame();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
     if (!test::PlayMove(game)) {
@@ -169,6 +169,7 @@ std::string IntegrityCheck(const fs::path& file) {
         UiManager::uiManager->gameOverPanel->OnGameRestartAnimationEnd();
       }
       game.Step(60);
+      game.EnterGame();
     }
   }
   _exit(0);
@@ -248,7 +249,9 @@ TEST(KillTest, EveryRestartFindsTheLastSavedStateIntact) {
     auto board = state.find(std::string(AppConstant::saveTilesNum));
     if (board == state.end() || !std::holds_alternative<std::string>(board->second)) continue;
     const std::string& text = std::get<std::string>(board->second);
-    if (text.empty()) continue;
+    // A board saved before the player entered the game is not a game in progress.
+    auto inProgress = state.find(std::string(AppConstant::isStartFromZero));
+    if (text.empty() || inProgress == state.end() || inProgress->second == Value(std::int32_t{0})) continue;
     ++midGame;
     engine::MemoryPreferenceStore copy;
     for (const auto& [key, value] : state) {
