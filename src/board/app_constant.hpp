@@ -29,7 +29,8 @@ struct AppConstant {
   static inline thread_local bool isRemovingTileFromHigestBlock = false;
   static inline thread_local bool isUserMatching = false;
 
-  // Preference keys.
+  // Preference keys. Their texts (and the names' odd spellings) are deliberate: players'
+  // saved games are stored under exactly these keys.
   static constexpr std::string_view isSoundEnable = "isSoundEnabled";
   static constexpr std::string_view isVibrationEnable = "isVibrationEnded";
   static constexpr std::string_view isCurrTutorialEnded = "isCurrentTutorialEnded";

@@ -26,6 +26,8 @@ class Tile;
 struct Tutorial;
 
 // The board controller: 40 tiles in 5 columns of 8, their values, colours and persistence.
+// Names such as CheckAdject or appriciation are deliberately the game's own: the scene, the
+// driver's "call Class.Operation" and the docs all use them.
 class GridHolder : public engine::Behaviour<GridHolder> {
  public:
   static constexpr int kColumns = rules::kColumns;
@@ -95,17 +97,15 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // Coins owed by a power-up that has acted and is not yet charged.
   std::int32_t pendingCharge = 0;
 
+  // Operations by file; the rules they follow are plain functions in board/board_rules.cpp.
+
+  // board/grid_holder.cpp: the board's life, its cells, number names, saving, the crown.
   GridHolder() = default;
   GridHolder(const GridHolder& other);
   ~GridHolder() override;
-
   void Awake() override;
   void Start() override;
-  // Samples the pointer while no panel covers the board.
-  void Update() override;
   bool CallOperation(std::string_view name) override;
-
-  // Cells.
   void SetNum(int x, std::string_view t);
   const engine::BigInteger& GetNum(int x) const;
   void SetPosition(int x, int i, int j);
@@ -114,22 +114,20 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   std::string GenerateRandomTilesCount();
   void SetTilesColors();
   void TempFun();
-
-  // Number names.
   void CalculateExponent(std::string_view number);
   std::string ConvertLargeNumber(std::string_view number);
   std::string ConvertLargeNumberForText(std::string_view number) const;
-
-  // Persistence.
   void SaveData();
   void LoadData();
   void SaveTotalScore();
   void LoadScore();
-
-  // Crown.
   void KingValue();
+  // Layout position of a cell relative to the tile container.
+  static engine::Vec3 CellPosition(int column, int row);
 
-  // Chain selection.
+  // board/chain_selection.cpp: the pointer, the touch targets, the chain and its preview.
+  // Samples the pointer while no panel covers the board.
+  void Update() override;
   bool MouseInBlock(float x, float y) const;
   bool CheckAdject(int x, int y);
   bool Getclicked(int x) const;
@@ -139,71 +137,87 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void TileNotMatch(int n);
   int DetectLine() const;
 
-  // The main loop and the score count-up.
+  // board/merge_loop.cpp: the main loop, the merge with its collapse and refill, the score
+  // count-up.
   engine::Routine CalculateMoves();
   engine::Routine Scoring(engine::BigInteger sum);
   void PlayParticle();
 
-  // Game over.
+  // board/end_check.cpp: game over.
   bool CheckEndgame() const;
   engine::Routine CheckGameEndFun();
 
-  // The guided first game, run by the game screen while the tutorial is unfinished.
+  // tutorial/tutorial_start.cpp: the guided first game, run by the game screen while the
+  // tutorial is unfinished.
   engine::Routine StartTutorial();
   // Takes the hand and the button highlights off the screen.
   void PowerUpTutorialCheck();
   // The step `currTutorialNum` names, or nullptr when the scene has no such step.
   Tutorial* CurrentTutorial() const;
 
-  // The milestone check after a merge in normal play, and the milestones it starts.
+  // progression/milestone_check.cpp: the milestone check after a merge in normal play.
   void CheckHighestAndLowestTileNumber();
+
+  // progression/milestone_panels.cpp: the highest-block and double-it milestones.
   engine::Routine ShowHighestBlockPanel(double t);
   engine::Routine ShowDoubleItPanel(double t);
   engine::Routine DoubleNumValue(int x, double t);
+
+  // progression/lowest_tile_removal.cpp: the lowest-tile removal.
   engine::Routine StartRemoveTileFun(double t);
   void RemoveLowestNumberTile();
   engine::Routine RemoveTileAnimation(Tile* tile);
 
-  // Arming the power-ups; the next tap on the board uses them.
+  // progression/power_up_arming.cpp: arming the power-ups; the next tap on the board uses them.
   void UseHamerPower();
   void UseSwapPower();
 
-  // Layout position of a cell relative to the tile container.
-  static engine::Vec3 CellPosition(int column, int row);
-
  private:
+  // board/grid_holder.cpp
   void BuildTiles();
   bool InNormalPlay() const;
   bool AnyPowerUpMode() const { return usingHamer || usingSwap1st || usingSwap2nd; }
+
+  // board/chain_selection.cpp
   bool FollowsValueRule(int candidate);
   void SelectionStep();
   void ShowPreview(bool chainShown, const engine::BigInteger& result);
   void SwitchEffect(engine::GameObject* effect, bool on);
+
+  // board/merge_loop.cpp
   engine::GameObject* MergeEffect(const Tile& tile, int chainLength) const;
   engine::Routine Merge();
-  engine::Routine PowerUpTap();
-  void BeginCharge(std::string_view priceKey, bool normalPlay);
-  void CompleteCharge();
-  void TapEnding();
-  void PlayLevelSound();
-  void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;
-  void ShowShortForm(engine::Text* text, const engine::BigInteger& value);
-  // `detail`: our own line under the description, saying what the page changes.
-  void ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description,
-                        const std::string& detail);
-  void ShowRemovalDetail(const std::string& detail);
   void TutorialReleaseGate();
-  void GlideHand();
-  void SetOutTutorialTiles(const Tutorial& step);
-  engine::Vec3 TutorialTilePosition(int index) const;
   void FinishMove();
   // Returns the slot the merge result ends in. New tiles start as many rows above their
   // column's kept tiles as it lost, or (the tutorial's hammer step) one row lower than the
   // slot they fall to.
   int CollapseAndRefill(int lastSlot, bool tutorialHammerStep = false);
+
+  // board/power_up_taps.cpp: a release in a power-up mode, and its payment.
+  engine::Routine PowerUpTap();
+  void BeginCharge(std::string_view priceKey, bool normalPlay);
+  void CompleteCharge();
+  void TapEnding();
   // The step-completion mark of the tutorial's hammer or swap step.
   void MarkPowerUpStepDone(bool Tutorial::*stepKind);
+
+  // tutorial/tutorial_start.cpp
   void DiscardTiles();
+  void GlideHand();
+  void SetOutTutorialTiles(const Tutorial& step);
+  engine::Vec3 TutorialTilePosition(int index) const;
+
+  // progression/milestone_panels.cpp
+  void PlayLevelSound();
+  void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;
+  void ShowShortForm(engine::Text* text, const engine::BigInteger& value);
+
+  // progression/lowest_tile_removal.cpp
+  // `detail`: our own line under the description, saying what the page changes.
+  void ShowRemovalStage(const engine::BigInteger& value, const char* title, const char* description,
+                        const std::string& detail);
+  void ShowRemovalDetail(const std::string& detail);
 };
 
 }  // namespace tarnvelt

@@ -11,7 +11,7 @@ namespace tarnvelt {
 
 // Makes one interface unit one screen pixel and shifts `line` by half the screen, so that
 // objects placed under it in screen pixels line up with the screen's top left corner.
-// Measures once, when it starts.
+// Measures once, when it starts. The class keeps the game's own spelling, deliberately.
 class ResulotionManager : public engine::Behaviour<ResulotionManager> {
  public:
   engine::CanvasScaler* canvas = nullptr;

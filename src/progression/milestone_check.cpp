@@ -40,6 +40,7 @@ void GridHolder::CheckHighestAndLowestTileNumber() {
   const engine::BigInteger block = PowerOfTwo(checkerPowVal);
   if (c == 0 && !AppConstant::isAdRemoveBlockPanel && block > highestValue) {
     const std::int64_t x = std::int64_t{ExponentOf(highestValue)} - min;
+    // Deliberately this terse line: the game has always logged the milestone distance so.
     engine::Log::Info("x = " + std::to_string(x));
     AppConstant::isBlockValPanelActive = true;
     if (x >= 15) {
