@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when they are missing.
 # Safe to run again: installed packages are left alone. Runs apt-get as root or through sudo.
+# With --web also what the web build and its browser test need, and the test's npm packages.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+web=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) web=1 ;;
+    *) echo "usage: scripts/setup.sh [--web]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -13,6 +23,9 @@ packages=(
   desktop-file-utils appstream lintian
   clang libc++-14-dev libc++abi-14-dev googletest
 )
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten node-acorn libboost-dev fonttools python3-brotli chromium nodejs)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,7 +34,22 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# npm may come with another build of node than Debian's; any npm will do.
+if [ "$web" -eq 1 ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
+
+install_npm_packages() {
+  # The browser test's packages, exactly as locked; puppeteer-core never fetches a browser.
+  if [ "$web" -eq 1 ] && { [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; }; then
+    echo "setup: installing the npm packages of the browser test"
+    npm ci --no-audit --no-fund --loglevel=error
+    touch node_modules
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -38,3 +66,4 @@ echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${run_as_root[@]}" apt-get update -qq
 "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages

@@ -3,11 +3,12 @@
 # once in an optimised build, once with clang on libc++ (the compiler and library family of
 # the web build; no benchmarks, no optimisation, so it costs little), where the seeded game
 # must also answer byte for byte as the g++ build does, and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer;
+# then the web build's tests (the driver under node, the page in headless chromium).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --web
 bash scripts/check_layers.sh
 jobs=$(nproc)
 
@@ -28,3 +29,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNVELT_SANITIZE=O
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+bash tests/web/run.sh build

@@ -103,7 +103,8 @@ void CountUnit(engine::PreferenceStore& prefs, int unitIndex) {
 
 engine::BigInteger PowerOfTwo(std::int32_t e) {
   if (e < 0) return 0;
-  return engine::BigInteger(1) << static_cast<mp_bitcnt_t>(e);
+  // A shift by an unsigned long works with either big integer library.
+  return engine::BigInteger(1) << static_cast<unsigned long>(e);
 }
 
 }  // namespace tarnvelt

@@ -1,6 +1,12 @@
 #pragma once
 
+// The library is chosen when the build is configured: GMP natively, Boost.Multiprecision's
+// header-only cpp_int where GMP is not built (the web).
+#ifdef TARNVELT_BIG_INTEGER_BOOST
+#include <boost/multiprecision/cpp_int.hpp>
+#else
 #include <gmpxx.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -8,14 +14,18 @@
 
 namespace engine {
 
-// Arbitrary-precision signed integer. Everything outside this header and its source uses
-// only BigInteger's operators and the helpers below, so another library can stand behind it.
+// Arbitrary-precision signed integer. Everything outside this header and its sources uses
+// only BigInteger's operators and the helpers below, so either library can stand behind it.
+#ifdef TARNVELT_BIG_INTEGER_BOOST
+using BigInteger = boost::multiprecision::cpp_int;
+#else
 using BigInteger = mpz_class;
+#endif
 
 // Parses optional '-' then decimal digits only; anything else (empty, spaces, '+') fails.
 std::optional<BigInteger> ParseBigInteger(std::string_view text);
 std::string ToDecimal(const BigInteger& value);
-// Nearest double; +inf beyond the double range.
+// Nearest double (ties to even); +inf beyond the double range.
 double ToDouble(const BigInteger& value);
 // Truncates toward zero; non-finite values give 0.
 BigInteger FromDouble(double value);

@@ -32,6 +32,13 @@ TEST(BigInteger, ParsesOnlyPlainDecimalDigits) {
   }
 }
 
+TEST(BigInteger, LeadingZerosAreDecimalNotOctal) {
+  EXPECT_EQ(ParseBigInteger("010"), BigInteger(10));
+  EXPECT_EQ(ParseBigInteger("-0012"), BigInteger(-12));
+  EXPECT_EQ(ParseBigInteger("000"), BigInteger(0));
+  EXPECT_EQ(ToDecimal(*ParseBigInteger("-0")), "0");
+}
+
 TEST(BigInteger, ConvertsToTheNearestDouble) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(ToDouble(0), 0.0);

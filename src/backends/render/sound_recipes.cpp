@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "scene/sound_list.hpp"
 
@@ -223,13 +224,6 @@ void AddPartial(const Partial& p, int sampleRate, Noise& noise, std::vector<floa
   }
 }
 
-std::vector<float> Render(std::string_view name, const Recipe& recipe, float seconds, int sampleRate) {
-  std::vector<float> out(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate))), 0.0f);
-  Noise noise(Seed(name));
-  for (const Partial& p : recipe) AddPartial(p, sampleRate, noise, out);
-  return out;
-}
-
 float End(const Recipe& recipe) {
   float end = 0.0f;
   for (const Partial& p : recipe) end = std::max(end, p.start + p.length);
@@ -267,15 +261,55 @@ std::vector<std::string> SynthesizedClipNames() {
 }
 
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
-  if (sampleRate <= 0) return {};
+  ClipSynthesis synthesis(name, sampleRate);
+  synthesis.Advance(std::chrono::steady_clock::duration::max());
+  return synthesis.Take();
+}
+
+struct ClipSynthesis::State {
+  State(std::string_view name, int rate) : sampleRate(rate), noise(Seed(name)) {}
+  int sampleRate;
+  Recipe recipe;
+  std::size_t next = 0;
+  Noise noise;
   std::vector<float> samples;
+};
+
+ClipSynthesis::ClipSynthesis(std::string_view name, int sampleRate)
+    : state_(std::make_unique<State>(name, sampleRate)) {
+  if (sampleRate <= 0) return;
+  float seconds = kMusicSeconds;
   if (name == tarnvelt::kMusicClip) {
-    samples = Render(name, Music(), kMusicSeconds, sampleRate);
-  } else if (const Recipe recipe = RecipeFor(name); !recipe.empty()) {
-    samples = Render(name, recipe, End(recipe) + kTailSeconds, sampleRate);
+    state_->recipe = Music();
+  } else {
+    state_->recipe = RecipeFor(name);
+    seconds = End(state_->recipe) + kTailSeconds;
   }
-  Normalize(samples);
-  return samples;
+  if (state_->recipe.empty()) return;
+  state_->samples.assign(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate))), 0.0f);
+}
+
+ClipSynthesis::~ClipSynthesis() = default;
+ClipSynthesis::ClipSynthesis(ClipSynthesis&&) noexcept = default;
+ClipSynthesis& ClipSynthesis::operator=(ClipSynthesis&&) noexcept = default;
+
+bool ClipSynthesis::Advance(std::chrono::steady_clock::duration budget) {
+  State& s = *state_;
+  const auto begin = std::chrono::steady_clock::now();
+  // The voices go in recipe order, so the noise stream, and the clip, are the same however
+  // the work is spread.
+  while (s.next < s.recipe.size()) {
+    AddPartial(s.recipe[s.next++], s.sampleRate, s.noise, s.samples);
+    if (std::chrono::steady_clock::now() - begin >= budget) break;
+  }
+  return s.next >= s.recipe.size();
+}
+
+std::vector<float> ClipSynthesis::Take() {
+  State& s = *state_;
+  if (s.next < s.recipe.size()) return {};
+  Normalize(s.samples);
+  return std::move(s.samples);
 }
 
 }  // namespace backends

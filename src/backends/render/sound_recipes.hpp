@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,5 +13,24 @@ namespace backends {
 std::vector<std::string> SynthesizedClipNames();
 // Empty for a name without a recipe.
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate);
+
+// One clip synthesised a few voices at a time, so that a long clip (the music takes about
+// 0.1 s) can be spread over frames without holding any of them up.
+class ClipSynthesis {
+ public:
+  ClipSynthesis(std::string_view name, int sampleRate);
+  ~ClipSynthesis();
+  ClipSynthesis(ClipSynthesis&&) noexcept;
+  ClipSynthesis& operator=(ClipSynthesis&&) noexcept;
+
+  // Adds voices until `budget` has passed (at least one voice a call); true once complete.
+  bool Advance(std::chrono::steady_clock::duration budget);
+  // The complete clip, as SynthesizeClip gives it; empty before Advance returned true.
+  std::vector<float> Take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace backends

@@ -33,12 +33,12 @@ InputTranslator::Action InputTranslator::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || finger_) break;
-      MoveTo(letterbox_.WindowToLogical(Point(event.motion.x, event.motion.y)));
+      pointer_.MoveTo(letterbox_.WindowToLogical(Point(event.motion.x, event.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
       mouseHeld_ = false;
-      Release(letterbox_.WindowToLogical(Point(event.button.x, event.button.y)));
+      pointer_.Release(letterbox_.WindowToLogical(Point(event.button.x, event.button.y)));
       break;
     case SDL_FINGERDOWN:
       if (finger_ || mouseHeld_) break;  // one pointer: later fingers are ignored
@@ -47,12 +47,12 @@ InputTranslator::Action InputTranslator::Handle(const SDL_Event& event) {
       break;
     case SDL_FINGERMOTION:
       if (finger_ != event.tfinger.fingerId) break;
-      MoveTo(letterbox_.NormalizedToLogical({event.tfinger.x, event.tfinger.y}));
+      pointer_.MoveTo(letterbox_.NormalizedToLogical({event.tfinger.x, event.tfinger.y}));
       break;
     case SDL_FINGERUP:
       if (finger_ != event.tfinger.fingerId) break;
       finger_.reset();
-      Release(letterbox_.NormalizedToLogical({event.tfinger.x, event.tfinger.y}));
+      pointer_.Release(letterbox_.NormalizedToLogical({event.tfinger.x, event.tfinger.y}));
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: return Action::Redraw;
@@ -61,29 +61,9 @@ InputTranslator::Action InputTranslator::Handle(const SDL_Event& event) {
   return Action::None;
 }
 
-void InputTranslator::Queue(engine::Pointer::EventKind kind, engine::Vec2 at) {
-  world_.Input().Queue(kind, at);
-  if (listener_) listener_->Pointer(kind, at);
-}
-
 void InputTranslator::Press(engine::Vec2 at) {
   EditInputAt(at);
-  Queue(engine::Pointer::EventKind::Down, at);
-  engine::Button* button = ButtonAt(world_, at);
-  pressedButton_ = button ? button->Object().shared_from_this() : std::shared_ptr<engine::GameObject>();
-}
-
-void InputTranslator::MoveTo(engine::Vec2 to) { Queue(engine::Pointer::EventKind::Move, to); }
-
-void InputTranslator::Release(engine::Vec2 at) {
-  Queue(engine::Pointer::EventKind::Move, at);
-  Queue(engine::Pointer::EventKind::Up, at);
-  std::shared_ptr<engine::GameObject> pressed = pressedButton_.lock();
-  pressedButton_.reset();
-  engine::Button* button = pressed ? ButtonAt(world_, at) : nullptr;
-  if (!button || &button->Object() != pressed.get()) return;
-  if (listener_) listener_->Clicked(button->Object());
-  button->Click();
+  pointer_.Press(at);
 }
 
 InputTranslator::Action InputTranslator::HandleWindow(const SDL_WindowEvent& event) {
@@ -147,8 +127,7 @@ InputTranslator::Action InputTranslator::HandleKey(const SDL_KeyboardEvent& even
   switch (event.keysym.scancode) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK:
-      if (listener_) listener_->Back();
-      if (engine::Button* back = BackButton(world_)) back->Click();
+      pointer_.Back();
       return Action::None;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:

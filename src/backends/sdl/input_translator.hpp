@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "backends/render/letterbox.hpp"
+#include "backends/render/pointer_router.hpp"
 #include "backends/render/session_listener.hpp"
 #include "engine/math.hpp"
 
@@ -28,16 +29,17 @@ class InputTranslator {
  public:
   enum class Action { None, Quit, ToggleFullscreen, Redraw };
 
-  explicit InputTranslator(engine::World& world) : world_(world) {}
+  explicit InputTranslator(engine::World& world) : world_(world), pointer_(world) {}
 
   void SetLetterbox(const Letterbox& letterbox) { letterbox_ = letterbox; }
-  void SetListener(SessionListener* listener) { listener_ = listener; }
+  void SetListener(SessionListener* listener) {
+    listener_ = listener;
+    pointer_.SetListener(listener);
+  }
   Action Handle(const SDL_Event& event);
 
  private:
   void Press(engine::Vec2 at);
-  void MoveTo(engine::Vec2 to);
-  void Release(engine::Vec2 at);
   Action HandleWindow(const SDL_WindowEvent& event);
   Action HandleKey(const SDL_KeyboardEvent& event);
   // The keys of the field being edited; returns whether the key was the field's.
@@ -47,14 +49,13 @@ class InputTranslator {
   engine::TextInput* EditedInput() const;
   void PressKeyButton(engine::Button* button);
   void UpdatePause();
-  void Queue(engine::Pointer::EventKind kind, engine::Vec2 at);
 
   engine::World& world_;
   Letterbox letterbox_;
   SessionListener* listener_ = nullptr;
   bool mouseHeld_ = false;
   std::optional<SDL_FingerID> finger_;
-  std::weak_ptr<engine::GameObject> pressedButton_;
+  PointerRouter pointer_;
   std::weak_ptr<engine::GameObject> editedInput_;
   bool focused_ = true;
   bool minimized_ = false;

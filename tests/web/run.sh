@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The web tests, against a native build folder (default build/): builds the web game in
+# build-web/, then
+#  - plays one seeded game of 400 chains through the native driver and the driver under node
+#    in lockstep: every answer must be byte-identical;
+#  - drives the page in headless chromium at a phone's viewport, comparing its opening board
+#    with the native driver's screenshot of the same seed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${1:-build}/tarnvelt
+jobs=$(nproc)
+
+source scripts/web_env.sh
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web -j "$jobs"
+
+node tests/web/driver_lockstep.js "$native" build-web/tarnvelt_node.js --moves 400 --seed 11
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+printf 'frames 240\nscreenshot %s/native.png\nquit\n' "$scratch" |
+  "$native" --headless --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
+node tests/web/browser_test.js build-web/site "$scratch/native.png" --seed 5
