@@ -106,9 +106,10 @@ foreach(file index.html manifest.webmanifest sw.js)
 endforeach()
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/crown.svg ${tarnvelt_site}/icon.svg COPYONLY)
 
-set(tarnvelt_page_scripts ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/page.js
-                          ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/canvas.js
-                          ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/audio.js ${tarnvelt_icons_js})
+# In this order: the page script starts loading the icons and uses the canvas and audio ones.
+set(tarnvelt_page_scripts ${tarnvelt_icons_js} ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/canvas.js
+                          ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/audio.js
+                          ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/page.js)
 add_executable(tarnvelt_web src/app/web_main.cpp ${tarnvelt_fonts} ${tarnvelt_icons_js})
 target_link_libraries(tarnvelt_web PRIVATE tarnvelt_web_backend tarnvelt_app tarnvelt_scene)
 tarnvelt_warnings(tarnvelt_web)

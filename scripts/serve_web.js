@@ -16,6 +16,15 @@ const kCompressed = new Set(['.woff2', '.png']);
 
 function serve(root, port, onListening) {
   const base = path.resolve(root);
+  const gzipped = new Map();  // file → { mtime, body }: compressed once per version
+  const gzip = (file, body) => {
+    const mtime = fs.statSync(file).mtimeMs;
+    const cached = gzipped.get(file);
+    if (cached && cached.mtime === mtime) return cached.body;
+    const compressed = zlib.gzipSync(body, { level: 9 });
+    gzipped.set(file, { mtime, body: compressed });
+    return compressed;
+  };
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(base, decodeURIComponent(url.pathname)));
@@ -33,7 +42,7 @@ function serve(root, port, onListening) {
       const extension = path.extname(file);
       const headers = { 'Content-Type': kTypes[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (!kCompressed.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-        body = zlib.gzipSync(body, { level: 9 });
+        body = gzip(file, body);
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;

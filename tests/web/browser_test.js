@@ -9,12 +9,8 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { execFileSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
 const { serve } = require('../../scripts/serve_web.js');
-const { neighbours } = require('./board.js');
+const { launchBrowser, phonePage, probe, settle, mergeOnce, waitFor, sleep, tap } = require('./browser.js');
 
 const args = process.argv.slice(2);
 const [siteDir, nativeShot] = args;
@@ -23,98 +19,6 @@ const kSeed = seedAt >= 0 ? Number(args[seedAt + 1]) : 5;
 if (!siteDir || !nativeShot) {
   console.error('usage: node tests/web/browser_test.js SITE_DIR NATIVE_SCREENSHOT.png [--seed S]');
   process.exit(2);
-}
-
-// The browser on PATH unless a setting names another.
-function findChromium() {
-  if (process.env.TARNVELT_CHROMIUM) return process.env.TARNVELT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) { /* next */ }
-  }
-  throw new Error('no chromium on PATH (set TARNVELT_CHROMIUM)');
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, test, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await sleep(50);
-  }
-}
-
-const probe = (page, object = '') => page.evaluate((path) => Module.probe(path), object);
-
-// Settled: every tile in place and nothing drawn for a while (a still screen draws nothing).
-async function settle(page) {
-  await waitFor('the game to start', () => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true));
-  let last = -1, still = 0;
-  await waitFor('the board to settle', async () => {
-    const state = await probe(page);
-    still = state.values.length === 40 && state.drawn === last ? still + 1 : 0;
-    last = state.drawn;
-    return still >= 8;
-  }, 15000);
-  return probe(page);
-}
-
-function equalPair(values, skip = 0) {
-  for (let slot = 0; slot < values.length; ++slot) {
-    for (const next of neighbours(slot)) {
-      if (next > slot && values[next] === values[slot] && skip-- <= 0) return [slot, next];
-    }
-  }
-  throw new Error('no equal neighbours on the board');
-}
-
-// Drags through the tiles with a finger or the mouse, a few steps per link as a hand would.
-async function drag(page, tiles, chain, input) {
-  const points = chain.map((slot) => tiles[slot]);
-  const steps = [];
-  for (let i = 1; i < points.length; ++i) {
-    for (let k = 1; k <= 4; ++k) {
-      steps.push({ x: points[i - 1].x + (points[i].x - points[i - 1].x) * k / 4, y: points[i - 1].y + (points[i].y - points[i - 1].y) * k / 4 });
-    }
-  }
-  if (input === 'touch') {
-    await page.touchscreen.touchStart(points[0].x, points[0].y);
-    for (const p of steps) {
-      await sleep(20);
-      await page.touchscreen.touchMove(p.x, p.y);
-    }
-    await sleep(40);
-    await page.touchscreen.touchEnd();
-  } else {
-    await page.mouse.move(points[0].x, points[0].y);
-    await page.mouse.down();
-    for (const p of steps) {
-      await sleep(20);
-      await page.mouse.move(p.x, p.y);
-    }
-    await sleep(40);
-    await page.mouse.up();
-  }
-}
-
-async function mergeOnce(page, input, skip) {
-  const before = await settle(page);
-  const chain = equalPair(before.values, skip);
-  const sum = 2n * BigInt(before.values[chain[0]]);
-  await drag(page, before.tiles, chain, input);
-  const after = await waitFor(`the ${input} chain to score`, async () => {
-    const state = await probe(page);
-    return BigInt(state.score) >= BigInt(before.score) + sum ? state : null;
-  });
-  return { before, after, chain };
-}
-
-async function tap(page, point) {
-  await page.touchscreen.tap(point.x, point.y);
 }
 
 // How far the browser's board is from the native one: both drawn at the page's device size.
@@ -155,23 +59,12 @@ function watchErrors(page, errors, allowed = () => false) {
   });
 }
 
-async function phonePage(context) {
-  const page = await context.newPage();
-  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  return page;
-}
-
 async function main() {
   const server = await new Promise((resolve) => {
     const s = serve(siteDir, 0, (port) => resolve({ s, port }));
   });
   const url = `http://127.0.0.1:${server.port}/?seed=${kSeed}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvelt-chromium-'));
-  const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--mute-audio'];
-  // Chromium refuses to start as root without it; our users are not root.
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags, userDataDir: profile });
+  const { browser, profile } = await launchBrowser();
   const errors = [];
   try {
     const page = await phonePage(browser.defaultBrowserContext());

@@ -295,7 +295,10 @@ Module.tarnveltCanvas = (() => {
       }
     }
     if (count > 0) ctx.restore();
-    if (++frame === 1) Module.tarnveltCanvas.firstFrameAt = performance.now();
+    if (++frame === 1) {
+      Module.tarnveltCanvas.firstFrameAt = performance.now();
+      performance.mark('tarnvelt-first-frame');
+    }
   }
 
   return { draw, loadIcons, firstFrameAt: null };

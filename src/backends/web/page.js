@@ -124,15 +124,20 @@ Module.canvas = document.getElementById('game');
   });
   new ResizeObserver(resize).observe(canvas);
 
+  // Fonts and icons load while the module compiles; main() waits for both.
+  const assets = Promise.all([
+    document.fonts.load('700 32px "Tarnvelt Sans"'),
+    document.fonts.load('400 32px "Tarnvelt Sans"'),
+    Module.tarnveltCanvas.loadIcons(Module.tarnveltIcons),
+  ]);
   Module.preRun = [() => {
     addRunDependency('tarnvelt-assets');
-    Promise.all([
-      document.fonts.load('700 32px "Tarnvelt Sans"'),
-      document.fonts.load('400 32px "Tarnvelt Sans"'),
-      Module.tarnveltCanvas.loadIcons(Module.tarnveltIcons),
-    ]).then(() => removeRunDependency('tarnvelt-assets'));
+    assets.then(() => removeRunDependency('tarnvelt-assets'));
   }];
+  // Marks for measurements: the module compiled, main() done, then the first frame (canvas.js).
+  Module.onRuntimeInitialized = () => performance.mark('tarnvelt-runtime-ready');
   Module.postRun = [() => {
+    performance.mark('tarnvelt-main-done');
     ready = true;
     resize();
   }];
