@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/log.hpp"
+#include "support/threads.hpp"
 
 namespace engine {
 namespace {
 
 TEST(Log, EveryThreadsLinesReachEverySinkWhole) {
+  if (!support::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
   std::vector<std::string> lines;
   std::vector<LogLevel> levels;
   int sink = Log::AddSink([&](LogLevel level, std::string_view message) {

@@ -8,6 +8,7 @@
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/world.hpp"
+#include "support/threads.hpp"
 
 namespace engine {
 namespace {
@@ -303,6 +304,7 @@ TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndRebuild) {
 }
 
 TEST_F(WorldTest, PostedWorkRunsFirstInTheNextFrame) {
+  if (!support::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
   Probe& p = MakeProbe("p");
   Step();
   notes.clear();

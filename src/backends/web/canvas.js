@@ -184,19 +184,16 @@ Module.tarnveltCanvas = (() => {
     ctx.stroke();
   }
 
-  // A light halo fading out over one core radius, the core in its end colours, a white shine.
+  // A dark edge in the background's hue with a pale core in the tiles' colours, so the line
+  // reads over tiles of any colour.
   function line(f, at, s, ox, oy) {
     const ax = f[at + F.sx] * s + ox, ay = f[at + F.sy] * s + oy, bx = f[at + F.ex] * s + ox, by = f[at + F.ey] * s + oy;
     const radius = f[at + F.lineWidth] * 0.5 * s;
     if (radius < 0.25) return;
     const from = colour(f, at), to = colour(f, at, F.er);
     ctx.lineCap = 'round';
-    for (const halo of [[2.0, 0.25], [1.5, 0.35], [1.0, 0.4]]) {
-      const reach = halo[0], k = halo[1];
-      stroke(ax, ay, bx, by, 2 * radius * reach, gradient(ax, ay, bx, by, withAlpha(lighter(from), 0.75 * k), withAlpha(lighter(to), 0.75 * k)));
-    }
-    stroke(ax, ay, bx, by, 2 * radius, gradient(ax, ay, bx, by, from, to));
-    stroke(ax, ay, bx, by, 0.6 * radius, css(255, 255, 255, Math.round(0.45 * 0.6 * Math.min(from[3], to[3]))));
+    stroke(ax, ay, bx, by, 2 * radius, css(27, 31, 59, Math.round(0.9 * Math.min(from[3], to[3]))));
+    stroke(ax, ay, bx, by, 1.1 * radius, gradient(ax, ay, bx, by, lighter(lighter(from)), lighter(lighter(to))));
   }
 
   function progress(f, at) {
