@@ -46,13 +46,17 @@ tarnvelt_layer(tarnvelt_render DIRS backends/render EXCLUDE ${CMAKE_CURRENT_SOUR
                PUBLIC tarnvelt_engine PRIVATE tarnvelt_scene)
 tarnvelt_layer(tarnvelt_headless DIRS backends/headless PUBLIC tarnvelt_engine)
 tarnvelt_layer(tarnvelt_ad_networks DIRS backends/ads PUBLIC tarnvelt_game PRIVATE tarnvelt_scene)
+# The driver names the desktop's analytics client; no such client runs here (it writes on a
+# thread of its own) and there is no crash reporter (it unwinds native stacks).
+tarnvelt_layer(tarnvelt_analytics DIRS backends/analytics
+               EXCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/analytics/crash_reporter.cpp PUBLIC tarnvelt_game)
 tarnvelt_layer(tarnvelt_web_backend DIRS backends/web PUBLIC tarnvelt_render)
 
 # The automation driver and the game session, as natively; no command line, no desktop.
 set(tarnvelt_app_excluded main.cpp desktop_game.cpp command_line.cpp web_main.cpp node_main.cpp)
 list(TRANSFORM tarnvelt_app_excluded PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/src/app/)
 tarnvelt_layer(tarnvelt_app DIRS app EXCLUDE ${tarnvelt_app_excluded}
-               PUBLIC tarnvelt_headless tarnvelt_ad_networks tarnvelt_render PRIVATE tarnvelt_scene)
+               PUBLIC tarnvelt_headless tarnvelt_ad_networks tarnvelt_analytics tarnvelt_render PRIVATE tarnvelt_scene)
 target_compile_definitions(tarnvelt_app PRIVATE TARNVELT_VERSION="${PROJECT_VERSION}")
 
 # The automation driver under node: the same commands and answers as the native binary's

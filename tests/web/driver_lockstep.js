@@ -63,7 +63,8 @@ function chooseChain(values, random) {
 
 async function main() {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvelt-lockstep-'));
-  const native = driver(nativeBinary, ['--headless', '--seed', String(kSeed), '--data-dir', dataDir]);
+  // The node build has no analytics client (it writes on a thread of its own): neither has this.
+  const native = driver(nativeBinary, ['--headless', '--no-analytics', '--seed', String(kSeed), '--data-dir', dataDir]);
   const web = driver(process.execPath, [nodeDriver, '--seed', String(kSeed)]);
   let state = 1;
   const random = () => {
