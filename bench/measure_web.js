@@ -8,7 +8,7 @@
 'use strict';
 const fs = require('fs');
 const { serve } = require('../scripts/serve_web.js');
-const { launchBrowser, phonePage, probe, settle, equalPair, drag, waitFor, sleep } = require('../tests/web/browser.js');
+const { launchBrowser, phonePage, probe, settle, enterGame, equalPair, drag, waitFor, sleep } = require('../tests/web/browser.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => (args.indexOf(name) >= 0 ? Number(args[args.indexOf(name) + 1]) : fallback);
@@ -50,16 +50,18 @@ async function minuteOfPlay(url) {
   try {
     const page = await phonePage(browser.defaultBrowserContext());
     await page.goto(url, { waitUntil: 'load' });
-    await settle(page);
+    await enterGame(page);
     await waitFor('every clip', async () => (await probe(page)).clipsMade, 20000);
     await page.evaluate(() => Module._tarnvelt_reset_frame_cost());
     const end = Date.now() + kSeconds * 1000;
     let chains = 0, skip = 0;
     while (Date.now() < end) {
       const state = await probe(page);
-      const panel = state.panels.find((p) => p !== 'Canvas/GamePlayPanel');
+      const panel = state.panels.filter((p) => p !== 'Canvas/GamePlayPanel').pop();
       if (panel) {
-        const close = await probe(page, panel + (panel.endsWith('GameOverPanel') ? '/OnGameRestart' : '/CloseBtn'));
+        const button = { 'Canvas/GameOverPanel': '/OnGameRestart', 'Canvas/MainMenuPanel': '/PlayGame',
+          'Canvas/LostProgressPanel': '/YesBtn' }[panel] || '/CloseBtn';
+        const close = await probe(page, panel + button);
         if (close.object && close.object.visible) await page.touchscreen.tap(close.object.x, close.object.y);
         await sleep(700);
         continue;

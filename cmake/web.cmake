@@ -40,7 +40,7 @@ add_link_options(-sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0)
 tarnvelt_engine_layer(BOOST)
 target_include_directories(tarnvelt_engine SYSTEM PUBLIC ${tarnvelt_web_include})
 tarnvelt_layer(tarnvelt_game DIRS board progression tutorial screens ads feedback PUBLIC tarnvelt_engine)
-tarnvelt_layer(tarnvelt_scene DIRS scene PUBLIC tarnvelt_game)
+tarnvelt_scene_layer()
 # The icons reach the page as a script of their own (below), not through the module.
 tarnvelt_layer(tarnvelt_render DIRS backends/render EXCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/render/icon_files.cpp
                PUBLIC tarnvelt_engine PRIVATE tarnvelt_scene)

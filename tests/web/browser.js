@@ -46,6 +46,16 @@ async function settle(page) {
   return probe(page);
 }
 
+// From the main menu into the game, if the menu shows.
+async function enterGame(page) {
+  const menu = await settle(page);
+  if (!menu.panels.includes('Canvas/MainMenuPanel')) return menu;
+  const play = await probe(page, 'Canvas/MainMenuPanel/PlayGame');
+  await tap(page, play.object);
+  await waitFor('the game screen', async () => !(await probe(page)).panels.includes('Canvas/MainMenuPanel'));
+  return settle(page);
+}
+
 function equalPair(values, skip = 0) {
   for (let slot = 0; slot < values.length; ++slot) {
     for (const next of neighbours(slot)) {
@@ -111,11 +121,17 @@ async function launchBrowser() {
   return { browser, profile };
 }
 
-// A phone: 360 × 640 CSS pixels at a device pixel ratio of 2, with touch.
+// A phone: 360 × 640 CSS pixels at a device pixel ratio of 2, with touch. The guided
+// tutorial counts as done (as the native tests have it), unless the page says otherwise.
 async function phonePage(context) {
   const page = await context.newPage();
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.evaluateOnNewDocument(() => {
+    try {
+      if (localStorage.getItem('tarnvelt/isStartTutorial') === null) localStorage.setItem('tarnvelt/isStartTutorial', 'i:1');
+    } catch (e) { /* a storage that refuses: the test of it says so */ }
+  });
   return page;
 }
 
-module.exports = { launchBrowser, phonePage, probe, settle, equalPair, drag, mergeOnce, waitFor, sleep, tap };
+module.exports = { launchBrowser, phonePage, probe, settle, enterGame, equalPair, drag, mergeOnce, waitFor, sleep, tap };

@@ -1,7 +1,8 @@
 // The web game in a real browser: Debian's chromium, headless, driven by puppeteer-core at a
 // phone's viewport (360 × 640 CSS pixels, device pixel ratio 2, touch).
 //   node tests/web/browser_test.js SITE_DIR NATIVE_SCREENSHOT.png [--seed S]
-// NATIVE_SCREENSHOT is the native driver's screenshot of the same seed's opening board.
+// NATIVE_SCREENSHOT is the native driver's screenshot of the same seed's opening board (the
+// tutorial counted as done, the main menu's play button pressed, house ads).
 // Checks: the first frame appears; a touch chain and a mouse chain merge; a panel opens and
 // closes; sound plays; the board survives a reload; a second visit plays offline; a full
 // storage is reported once and the game goes on; the board looks like the native one; no page
@@ -10,7 +11,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const { serve } = require('../../scripts/serve_web.js');
-const { launchBrowser, phonePage, probe, settle, mergeOnce, waitFor, sleep, tap } = require('./browser.js');
+const { launchBrowser, phonePage, probe, settle, enterGame, mergeOnce, waitFor, sleep, tap } = require('./browser.js');
 
 const args = process.argv.slice(2);
 const [siteDir, nativeShot] = args;
@@ -72,7 +73,7 @@ async function main() {
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load' });
     const firstFrameMs = await waitFor('the first frame', () => page.evaluate(() => Module.tarnveltCanvas.firstFrameAt));
-    const opening = await settle(page);
+    const opening = await enterGame(page);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after navigation (load took ${Date.now() - started} ms in all)`);
 
     // The opening board, against the native driver's picture of the same seed.
@@ -133,6 +134,7 @@ async function main() {
       Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
     });
     await full.goto(url, { waitUntil: 'load' });
+    await enterGame(full);
     await mergeOnce(full, 'touch', 0);
     await mergeOnce(full, 'touch', 2);
     const lines = await full.evaluate(() => Module.tarnveltPage.logLines.filter((l) => l.level === 'error').map((l) => l.message));

@@ -82,15 +82,22 @@ async function main() {
     return JSON.parse(a);
   }
 
+  // No guided tutorial: the game from the main menu's play button.
+  await both('pref isStartTutorial int 1');
+  await both('frames 40');
+  await both('click Canvas/MainMenuPanel/PlayGame');
   await both('frames 120');
   let merges = 0, restarts = 0, panels = 0, stuck = 0;
   for (let move = 0; move < kMoves; ++move) {
     const answer = await both('state');
-    // A panel in the way (a milestone, game over) is closed as a player would.
-    const panel = answer.panels.find((p) => p !== 'Canvas/GamePlayPanel');
+    // A panel in the way (a milestone, game over, the menu) is closed as a player would, the
+    // topmost first.
+    const panel = answer.panels.filter((p) => p !== 'Canvas/GamePlayPanel').pop();
     if (panel) {
-      const over = panel === 'Canvas/GameOverPanel';
-      const closed = await both('click ' + panel + (over ? '/OnGameRestart' : '/CloseBtn'));
+      const over = panel === 'Canvas/LostProgressPanel';
+      const button = { 'Canvas/GameOverPanel': '/OnGameRestart', 'Canvas/MainMenuPanel': '/PlayGame',
+        'Canvas/LostProgressPanel': '/YesBtn' }[panel] || '/CloseBtn';
+      const closed = await both('click ' + panel + button);
       if (closed.ok) ++panels;
       if (closed.ok && over) ++restarts;
       await both('frames 90');

@@ -18,6 +18,6 @@ node tests/web/driver_lockstep.js "$native" build-web/tarnvelt_node.js --moves 4
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-printf 'frames 240\nscreenshot %s/native.png\nquit\n' "$scratch" |
-  "$native" --headless --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
+printf 'pref isStartTutorial int 1\nframes 40\nclick Canvas/MainMenuPanel/PlayGame\nframes 240\nscreenshot %s/native.png\nquit\n' \
+  "$scratch" | "$native" --headless --no-analytics --ads house --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
 node tests/web/browser_test.js build-web/site "$scratch/native.png" --seed 5
