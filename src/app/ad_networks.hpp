@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "backends/ads/house_ad_network.hpp"
 #include "backends/ads/scripted_ad_network.hpp"
@@ -14,6 +16,10 @@ namespace tarnvelt {
 // Which ad network the game talks to: the scripted one (tests and the driver decide every
 // outcome), the house network (our own cards, the desktop's), or none at all.
 enum class AdNetworkChoice { Scripted, House, Off };
+
+// "scripted", "house", "off", as the command line and recordings name them.
+const char* AdNetworkName(AdNetworkChoice choice);
+std::optional<AdNetworkChoice> AdNetworkNamed(std::string_view name);
 
 // The ad networks of one run; they outlive the world the game runs in.
 class AdNetworks {

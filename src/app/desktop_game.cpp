@@ -64,7 +64,7 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
     engine::World world(frontEnd->Services(prefs));
     RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world), analytics});
     if (recorder) {
-      recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable());
+      recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable(), ads);
       frontEnd->Listen(recorder);
     }
     world.LoadSceneNow(kGamePlayScene);

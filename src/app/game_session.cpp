@@ -34,7 +34,9 @@ void GameSession::Record(SessionRecorder& recorder) { recorder_ = &recorder; }
 void GameSession::Start() {
   if (started_) return;
   started_ = true;
-  if (recorder_) recorder_->Begin(seed_.value_or(0), "headless", prefs_, backend_.platform.NetworkReachable());
+  if (recorder_) {
+    recorder_->Begin(seed_.value_or(0), "headless", prefs_, backend_.platform.NetworkReachable(), ads_.Chosen());
+  }
   world_->LoadSceneNow(kGamePlayScene);
 }
 

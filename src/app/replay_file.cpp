@@ -39,16 +39,24 @@ bool ReadHeader(const Json& header, Recording& recording, std::string& error) {
             std::to_string(kReplayFormatVersion) + " and older";
     return false;
   }
+  std::string adsName;
   try {
     recording.game = header.at("game").get<std::string>();
     recording.seed = header.at("seed").get<std::uint64_t>();
     recording.frontEnd = header.value("frontEnd", "");
     recording.network = header.value("network", true);
+    adsName = header.value("ads", "scripted");
     recording.prefs = header.at("prefs");
   } catch (const Json::exception&) {
     error = "the recording's header is damaged";
     return false;
   }
+  const std::optional<AdNetworkChoice> ads = AdNetworkNamed(adsName);
+  if (!ads) {
+    error = "the recording names an ad network this build does not know: " + adsName;
+    return false;
+  }
+  recording.ads = *ads;
   if (recording.game != GameVersion()) {
     error = "the recording was made by Tarnvelt " + recording.game + "; this is " + std::string(GameVersion()) +
             ", and a replay repeats only on the version that recorded it";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_networks.hpp"
 #include "app/json.hpp"
 #include "engine/time.hpp"
 
@@ -45,6 +46,7 @@ struct Recording {
   std::uint64_t seed = 0;
   std::string frontEnd;
   bool network = true;
+  AdNetworkChoice ads = AdNetworkChoice::Scripted;
   Json prefs = Json::array();
   std::vector<RecordedFrame> frames;
   // Absent when the session did not close normally (a crash, a kill).

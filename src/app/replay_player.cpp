@@ -107,7 +107,7 @@ int RunReplay(const std::string& path, const ReplayScreen& screen, std::ostream&
     err << "tarnvelt: cannot replay " << path << ": the stored keys in its header are damaged\n";
     return 1;
   }
-  GameSession session(prefs, recording->seed, screen.presenter);
+  GameSession session(prefs, recording->seed, screen.presenter, recording->ads);
   session.Backend().platform.SetNetworkReachable(recording->network);
   session.Start();
   for (std::size_t i = 0; i < recording->frames.size(); ++i) {

@@ -39,13 +39,14 @@ SessionRecorder::~SessionRecorder() {
 }
 
 void SessionRecorder::Begin(std::uint64_t seed, std::string_view frontEnd, const engine::PreferenceStore& prefs,
-                            bool network) {
+                            bool network, AdNetworkChoice ads) {
   network_ = network;
   WriteLine({{"tarnvelt-replay", kReplayFormatVersion},
              {"game", GameVersion()},
              {"seed", seed},
              {"frontEnd", frontEnd},
              {"network", network},
+             {"ads", AdNetworkName(ads)},
              {"prefs", PrefEntriesJson(prefs)}});
 }
 

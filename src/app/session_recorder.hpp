@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ad_networks.hpp"
 #include "app/json.hpp"
 #include "app/replay_file.hpp"
 #include "backends/render/session_listener.hpp"
@@ -31,7 +32,8 @@ class SessionRecorder : public backends::SessionListener {
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
   // The header: the seed every generator starts from and the store as the scene finds it.
-  void Begin(std::uint64_t seed, std::string_view frontEnd, const engine::PreferenceStore& prefs, bool network);
+  void Begin(std::uint64_t seed, std::string_view frontEnd, const engine::PreferenceStore& prefs, bool network,
+             AdNetworkChoice ads);
 
   void Pointer(engine::Pointer::EventKind kind, engine::Vec2 at) override;
   void Clicked(const engine::GameObject& button) override;

@@ -214,7 +214,7 @@ TEST_F(ReplayTest, AWindowedSessionReplaysToTheSameEndHeadlessAndInAWindow) {
     engine::Random::SetGlobalSeed(5);
     engine::World world(frontEnd->Services(prefs));
     tarnvelt::RegisterGamePlayScene(world);
-    recorder->Begin(5, "window", prefs, frontEnd->NetworkReachable());
+    recorder->Begin(5, "window", prefs, frontEnd->NetworkReachable(), tarnvelt::AdNetworkChoice::Off);
     frontEnd->Listen(recorder.get());
     world.LoadSceneNow(tarnvelt::kGamePlayScene);
     frontEnd->Run(world, 900);  // a bound, should the events never arrive
@@ -242,20 +242,22 @@ TEST_F(ReplayTest, AWindowedSessionReplaysToTheSameEndHeadlessAndInAWindow) {
   EXPECT_NE(windowed.out.find("\nmatch: "), std::string::npos) << windowed.out;
 }
 
-// The program's own wiring: a window recorded for a few frames, replayed by the program.
+// The program's own wiring: a window recorded for two seconds (its house ads loaded), replayed
+// by the program.
 TEST_F(ReplayTest, TheProgramRecordsItsWindowAndReplaysIt) {
   const char* binary = std::getenv("TARNVELT_BINARY");
   ASSERT_NE(binary, nullptr);
   const fs::path file = dir_ / "program.tvr";
   int status = -1;
-  Shell("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TARNVELT_FRAMES=30 '" + std::string(binary) + "' --data-dir '" +
+  Shell("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TARNVELT_FRAMES=120 '" + std::string(binary) + "' --data-dir '" +
             (dir_ / "data").string() + "' --record '" + file.string() + "' > /dev/null 2>&1",
         &status);
   ASSERT_EQ(status, 0);
   const std::vector<std::string> lines = Lines(file);
-  ASSERT_EQ(lines.size(), 32u);
-  EXPECT_NE(lines.front().find("\"frontEnd\":\"window\""), std::string::npos) << lines.front();
-  EXPECT_NE(lines.back().find("\"frames\":30"), std::string::npos) << lines.back();
+  ASSERT_EQ(lines.size(), 122u);
+  EXPECT_NE(lines.front().find("\"frontEnd\":\"window\",\"network\":"), std::string::npos) << lines.front();
+  EXPECT_NE(lines.front().find("\"ads\":\"house\""), std::string::npos) << lines.front();
+  EXPECT_NE(lines.back().find("\"frames\":120"), std::string::npos) << lines.back();
   const std::string out = Shell("'" + std::string(binary) + "' --replay '" + file.string() + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("\nmatch: "), std::string::npos) << out;
@@ -293,6 +295,8 @@ TEST_F(ReplayTest, RecordingsThatCannotBeReplayedAreRefusedWithTheReason) {
       {"{\"tarnvelt-replay\":1,\"game\":\"" + version + "\",\"prefs\":[]}\n", "header is damaged"},
       {"{\"tarnvelt-replay\":1,\"game\":\"" + version + "\",\"seed\":1,\"prefs\":[{\"key\":\"a\",\"type\":\"int\",\"value\":\"x\"}]}\n",
        "stored keys in its header are damaged"},
+      {"{\"tarnvelt-replay\":1,\"game\":\"" + version + "\",\"seed\":1,\"ads\":\"cable\",\"prefs\":[]}\n",
+       "an ad network this build does not know: cable"},
       {header + "{\"dt\":10000}\nnot json\n{\"dt\":10000}\n", "line 3 of"},
       {header + "{\"dt\":-5}\n{\"dt\":10000}\n", "line 2 of"},
       {header + "{\"dt\":10000,\"in\":[[\"teleport\",1,2]]}\n", "frame 1 holds an input this build does not know: [\"teleport\",1,2]"},
