@@ -176,9 +176,19 @@ TEST_F(ReplayTest, AWindowedSessionReplaysToTheSameEndHeadlessAndInAWindow) {
   std::unique_ptr<tarnvelt::SessionRecorder> recorder = tarnvelt::SessionRecorder::Create(file.string(), error);
   ASSERT_TRUE(recorder) << error;
   // The window is 540 × 960: half the logical screen.
-  std::thread player([&tiles] {
-    while (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetWindowFromID(1)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    auto push = [](Uint32 type, engine::Vec2 logical) {
+  // Each event waits for frames to pass, counted by the recording's lines, so a slow machine
+  // changes the pace but not the gesture.
+  auto framesRecorded = [&file] { return Lines(file).size(); };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  auto waitFrames = [&](std::size_t frames) {
+    const std::size_t until = framesRecorded() + frames;
+    while (framesRecorded() < until && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  std::thread player([&] {
+    waitFrames(20);
+    auto push = [&](Uint32 type, engine::Vec2 logical) {
       SDL_Event event{};
       event.type = type;
       const int x = static_cast<int>(logical.x / 2), y = static_cast<int>(logical.y / 2);
@@ -191,18 +201,18 @@ TEST_F(ReplayTest, AWindowedSessionReplaysToTheSameEndHeadlessAndInAWindow) {
         event.button.y = y;
       }
       SDL_PushEvent(&event);
-      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      waitFrames(4);
     };
     // Past the loading cover, Play on the main menu, then the chain.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    waitFrames(80);
     const engine::Vec2 play{540.0f, 1290.0f};
     push(SDL_MOUSEBUTTONDOWN, play);
     push(SDL_MOUSEBUTTONUP, play);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitFrames(20);
     push(SDL_MOUSEBUTTONDOWN, tiles[0]);
     for (std::size_t i = 1; i < tiles.size(); ++i) push(SDL_MOUSEMOTION, tiles[i]);
     push(SDL_MOUSEBUTTONUP, tiles.back());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    waitFrames(90);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -268,9 +278,13 @@ TEST_F(ReplayTest, AKilledSessionKeepsItsFramesSoFar) {
   const char* binary = std::getenv("TARNVELT_BINARY");
   ASSERT_NE(binary, nullptr);
   const fs::path file = dir_ / "killed.tvr";
-  Shell("(printf 'frames 45\\nstate\\n'; sleep 2) | timeout -s KILL 0.5 '" + std::string(binary) +
-        "' --headless --seed 3 --data-dir '" + (dir_ / "data").string() + "' --record '" + file.string() +
-        "' > /dev/null 2>&1");
+  // The game is killed once it has answered both commands, its input still open.
+  const fs::path in = dir_ / "in", out = dir_ / "out";
+  Shell("mkfifo '" + in.string() + "' && { '" + std::string(binary) + "' --headless --seed 3 --data-dir '" +
+            (dir_ / "data").string() + "' --record '" + file.string() + "' < '" + in.string() + "' > '" +
+            out.string() + "' 2>/dev/null & game=$!; exec 3> '" + in.string() +
+            "'; printf 'frames 45\\nstate\\n' >&3; for i in $(seq 1200); do [ \"$(wc -l < '" + out.string() +
+            "')\" -ge 2 ] && break; sleep 0.05; done; kill -KILL $game; wait $game; exec 3>&-; }");
   const std::vector<std::string> lines = Lines(file);
   ASSERT_EQ(lines.size(), 46u);
   EXPECT_EQ(lines.back(), "{\"dt\":10000}");
