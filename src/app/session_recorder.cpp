@@ -59,6 +59,10 @@ void SessionRecorder::Clicked(const engine::GameObject& button) { input_.push_ba
 
 void SessionRecorder::Back() { input_.push_back({"back"}); }
 
+void SessionRecorder::TextEntered(const engine::GameObject& field, std::string_view text) {
+  Typed(field.Path(), text);
+}
+
 void SessionRecorder::Paused(bool paused) { input_.push_back({paused ? "pause" : "resume"}); }
 
 void SessionRecorder::Window(engine::Vec2 pixels) {

@@ -38,6 +38,8 @@ class SessionRecorder : public backends::SessionListener {
   void Pointer(engine::Pointer::EventKind kind, engine::Vec2 at) override;
   void Clicked(const engine::GameObject& button) override;
   void Back() override;
+  // Written as the driver's "type": a replay types the whole text at once.
+  void TextEntered(const engine::GameObject& field, std::string_view text) override;
   void Paused(bool paused) override;
   // Written only when they change.
   void Window(engine::Vec2 pixels) override;

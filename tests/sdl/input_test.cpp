@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.hpp"
+#include "backends/render/session_listener.hpp"
 #include "backends/sdl/input_translator.hpp"
 #include "backends/render/letterbox.hpp"
 #include "engine/button.hpp"
@@ -299,6 +300,53 @@ TEST_F(InputTest, APressedFieldTakesTypedTextAndItsKeysUntilEnter) {
   Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
   EXPECT_FALSE(input.Focused());
   EXPECT_EQ(probe->clicks, 2);
+}
+
+// What a session recording hears, in order, as text.
+class HeardLog : public backends::SessionListener {
+ public:
+  std::vector<std::string> heard;
+  void Pointer(engine::Pointer::EventKind kind, engine::Vec2 at) override {
+    const char* names[] = {"down", "move", "up"};
+    heard.push_back(std::string(names[static_cast<int>(kind)]) + " " + std::to_string(static_cast<int>(at.x)) + " " +
+                    std::to_string(static_cast<int>(at.y)));
+  }
+  void Clicked(const engine::GameObject& button) override { heard.push_back("click " + button.Path()); }
+  void Back() override { heard.push_back("back"); }
+  void TextEntered(const engine::GameObject& field, std::string_view text) override {
+    heard.push_back("text " + field.Path() + " " + std::string(text));
+  }
+  void Paused(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+  void Window(engine::Vec2) override {}
+  void Network(bool) override {}
+  void Frame(engine::Ticks) override {}
+};
+
+TEST_F(InputTest, AListenerHearsEveryInputAsTheGameTakesIt) {
+  Probe& play = canvas->AddComponent<Probe>();
+  AddButton("PlayGame", {540.0f, 1500.0f}, play).confirmKey = true;
+  engine::GameObject& field = world.CreateObject("Name", canvas);
+  field.size = {600.0f, 100.0f};
+  field.AddComponent<engine::Image>();
+  field.AddComponent<engine::TextInput>();
+  HeardLog log;
+  input.SetListener(&log);
+
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 540, 1500));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 540, 1500));
+  Send(Key(SDL_SCANCODE_RETURN));
+  Send(Key(SDL_SCANCODE_ESCAPE));
+  Send(MouseButton(SDL_MOUSEBUTTONDOWN, 540, 960));
+  Send(MouseButton(SDL_MOUSEBUTTONUP, 540, 960));
+  Send(Text("Ann"));
+  Send(Key(SDL_SCANCODE_RETURN));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  const std::vector<std::string> expected = {
+      "down 540 1500", "move 540 1500", "up 540 1500", "click Canvas/PlayGame", "click Canvas/PlayGame", "back",
+      "down 540 960",  "move 540 960",  "up 540 960",  "text Canvas/Name Ann",  "pause",                 "resume"};
+  EXPECT_EQ(log.heard, expected);
+  EXPECT_EQ(play.clicks, 2);
 }
 
 TEST_F(InputTest, TheWheelReachesThePointer) {

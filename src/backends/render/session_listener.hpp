@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/input.hpp"
 #include "engine/math.hpp"
 #include "engine/time.hpp"
@@ -22,6 +24,8 @@ class SessionListener {
   virtual void Clicked(const engine::GameObject& button) = 0;
   // The system back key, before it presses what it presses.
   virtual void Back() = 0;
+  // The player finished editing a text field, which now holds `text`.
+  virtual void TextEntered(const engine::GameObject& field, std::string_view text) = 0;
   virtual void Paused(bool paused) = 0;
   // The window's size in pixels, every frame (a listener keeps the changes).
   virtual void Window(engine::Vec2 pixels) = 0;

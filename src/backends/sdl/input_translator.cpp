@@ -105,7 +105,9 @@ void InputTranslator::EndEditing() {
   engine::TextInput* edited = EditedInput();
   editedInput_.reset();
   SDL_StopTextInput();
-  if (edited) edited->EndEdit();
+  if (!edited) return;
+  if (listener_) listener_->TextEntered(edited->Object(), edited->GetText());
+  edited->EndEdit();
 }
 
 // The field being edited, while it still has focus (hiding it takes the focus away).
