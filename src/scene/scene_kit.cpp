@@ -116,7 +116,9 @@ engine::Animator& PanelAnimator(GameObject& panel, std::initializer_list<const c
     } else if (name == "In") {
       animator.clips.push_back({name, 0.35, Visual::FadeIn, false, ""});
     } else {
-      animator.clips.push_back({name, 1.2, Visual::None, true, ""});
+      // An idle clip that shows nothing plays once: looping, it would keep a still screen
+      // running frames for nothing.
+      animator.clips.push_back({name, 1.2, Visual::None, false, ""});
     }
     animator.triggers.push_back({name, name});
     first = false;

@@ -54,7 +54,8 @@ engine::Text& Block(engine::World& world, engine::GameObject& parent, const char
 engine::GameObject& ModalPanelObject(engine::World& world, engine::GameObject& canvas, const char* name,
                                      engine::Vec2 cardSize);
 // Clips for a panel's triggers: the first pops it in and calls `entryEnd` when done, a
-// trigger named "Back", "Close" or "Out" fades out, "In" fades in, every other is an idle loop.
+// trigger named "Back", "Close" or "Out" fades out, "In" fades in, every other is an idle clip
+// that shows nothing.
 engine::Animator& PanelAnimator(engine::GameObject& panel, std::initializer_list<const char*> triggers,
                                 const char* entryEnd);
 

@@ -52,10 +52,12 @@ bool MainMenuPanel::InNormalPlay() const { return GetWorld().Prefs().GetInt(AppC
 
 UiManager* MainMenuPanel::Ui() const { return uiManager ? uiManager : UiManager::uiManager; }
 
+// Before the tutorial is finished the board holds placeholders: none of them is crowned (a
+// crowned tile glows without end behind the menu).
 void MainMenuPanel::Start() {
   AppConstant::isUiActive = true;
   uiManager = UiManager::uiManager;
-  if (GridHolder::grid) GridHolder::grid->KingValue();
+  if (GridHolder::grid && InNormalPlay()) GridHolder::grid->KingValue();
 }
 
 void MainMenuPanel::OnShown() {
