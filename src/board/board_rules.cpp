@@ -64,18 +64,4 @@ Collapse CollapseChain(const std::array<bool, kTileCount>& removed, int keptSlot
   return collapse;
 }
 
-bool HasMove(const BoardView& values, const std::array<int, 8>& columnSteps, const std::array<int, 8>& rowSteps) {
-  for (int i = 0; i < kColumns; ++i) {
-    for (int j = 0; j < kRows; ++j) {
-      for (std::size_t k = 0; k < columnSteps.size(); ++k) {
-        const int a = i + columnSteps[k];
-        const int b = j + rowSteps[k];
-        if (a < 0 || a >= kColumns || b < 0 || b >= kRows) continue;
-        if (*values[a * kRows + b] == *values[i * kRows + j]) return true;
-      }
-    }
-  }
-  return false;
-}
-
 }  // namespace tarnvelt::rules

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/big_integer.hpp"
 
@@ -50,7 +51,20 @@ Collapse CollapseChain(const std::array<bool, kTileCount>& removed, int keptSlot
 
 // A board is not lost while some tile has an equal neighbour in one of the directions given
 // by the column and row steps read in parallel, since every chain starts with two equal tiles.
-using BoardView = std::array<const engine::BigInteger*, kTileCount>;
-bool HasMove(const BoardView& values, const std::array<int, 8>& columnSteps, const std::array<int, 8>& rowSteps);
+// `valueAt(slot)` gives a slot's value; a template, so the board's own tiles are read in place.
+template <class ValueAt>
+bool HasMove(const ValueAt& valueAt, const std::array<int, 8>& columnSteps, const std::array<int, 8>& rowSteps) {
+  for (int i = 0; i < kColumns; ++i) {
+    for (int j = 0; j < kRows; ++j) {
+      for (std::size_t k = 0; k < columnSteps.size(); ++k) {
+        const int a = i + columnSteps[k];
+        const int b = j + rowSteps[k];
+        if (a < 0 || a >= kColumns || b < 0 || b >= kRows) continue;
+        if (valueAt(a * kRows + b) == valueAt(i * kRows + j)) return true;
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace tarnvelt::rules

@@ -11,13 +11,12 @@
 namespace tarnvelt {
 
 bool GridHolder::CheckEndgame() const {
-  rules::BoardView values{};
-  for (int s = 0; s < kTileCount; ++s) {
-    // A board not built yet has no verdict.
-    if (!tiles[s]) return false;
-    values[s] = &tiles[s]->num;
+  // A board not built yet has no verdict.
+  for (const Tile* tile : tiles) {
+    if (!tile) return false;
   }
-  return !rules::HasMove(values, endGameCheckLine1, endGameCheckLine2);
+  const auto valueAt = [this](int slot) -> const engine::BigInteger& { return tiles[slot]->num; };
+  return !rules::HasMove(valueAt, endGameCheckLine1, endGameCheckLine2);
 }
 
 engine::Routine GridHolder::CheckGameEndFun() {

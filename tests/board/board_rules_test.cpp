@@ -219,11 +219,11 @@ Board With(Board board, int slot, const BigInteger& value) {
 class BoardMoves : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(BoardMoves, RemainWhileTwoEqualTilesTouch) {
-  BoardView view{};
-  for (int s = 0; s < kTileCount; ++s) view[s] = &GetParam().board[s];
+  const Board& board = GetParam().board;
+  const auto valueAt = [&board](int slot) -> const BigInteger& { return board[slot]; };
   const std::array<int, 8> columnSteps{-1, 0, 1, 1, 1, 0, -1, -1};
   const std::array<int, 8> rowSteps{1, 1, 1, 0, -1, -1, -1, 0};
-  EXPECT_EQ(HasMove(view, columnSteps, rowSteps), GetParam().hasMove);
+  EXPECT_EQ(HasMove(valueAt, columnSteps, rowSteps), GetParam().hasMove);
 }
 
 INSTANTIATE_TEST_SUITE_P(
