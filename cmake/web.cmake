@@ -125,3 +125,4 @@ foreach(script IN LISTS tarnvelt_page_scripts)
 endforeach()
 target_link_options(tarnvelt_web PRIVATE -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
                     ${tarnvelt_pre_js})
+include(cmake/web_tests.cmake)

@@ -84,6 +84,9 @@ void ExpectNoReferenceBack(const GameObject& original, const GameObject& copy) {
 }
 
 TEST(Clone, EveryReferenceInATileOrLineCloneStaysInsideTheClone) {
+  // Where addresses are 32-bit numbers in a heap of a few megabytes (WebAssembly), plain
+  // numbers such as clip lengths in ticks fall among them and the scan finds false references.
+  if (sizeof(void*) < 8) GTEST_SKIP() << "the word scan needs 64-bit addresses";
   tarnvelt::test::GameHarness game;
   game.SetNormalPlay();
   game.Start();

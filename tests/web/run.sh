@@ -4,14 +4,15 @@
 #  - plays one seeded game of 400 chains through the native driver and the driver under node
 #    in lockstep: every answer must be byte-identical;
 #  - drives the page in headless chromium at a phone's viewport, comparing its opening board
-#    with the native driver's screenshot of the same seed.
+#    with the native driver's screenshot of the same seed;
+#  - runs the engine, board and progression suites compiled to WebAssembly under node.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}/tarnvelt
 jobs=$(nproc)
 
 source scripts/web_env.sh
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNVELT_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-web -j "$jobs"
 
 node tests/web/driver_lockstep.js "$native" build-web/tarnvelt_node.js --moves 400 --seed 11
@@ -21,3 +22,5 @@ trap 'rm -rf "$scratch"' EXIT
 printf 'pref isStartTutorial int 1\nframes 40\nclick Canvas/MainMenuPanel/PlayGame\nframes 240\nscreenshot %s/native.png\nquit\n' \
   "$scratch" | "$native" --headless --no-analytics --ads house --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
 node tests/web/browser_test.js build-web/site "$scratch/native.png" --seed 5
+
+ctest --test-dir build-web --output-on-failure -j "$jobs"
