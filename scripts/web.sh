@@ -14,7 +14,7 @@ done
 
 bash scripts/setup.sh --web
 source scripts/web_env.sh
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build build-web -j "$(nproc)" --target tarnvelt_web
 echo "open http://127.0.0.1:$port/ (a phone-sized window plays best); Ctrl-C stops"
 exec node scripts/serve_web.js build-web/site --port "$port"

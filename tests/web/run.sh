@@ -12,7 +12,7 @@ native=${1:-build}/tarnvelt
 jobs=$(nproc)
 
 source scripts/web_env.sh
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNVELT_GTEST_SOURCE=/usr/src/googletest >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTARNVELT_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build build-web -j "$jobs"
 
 node tests/web/driver_lockstep.js "$native" build-web/tarnvelt_node.js --moves 400 --seed 11
