@@ -20,13 +20,18 @@ class Pointer {
   // Wheel notches, positive away from the user; they leave the position alone.
   void QueueWheel(float notches) { queuedWheel_ += notches; }
 
-  bool PressedThisFrame() const { return pressed_; }
-  bool ReleasedThisFrame() const { return released_; }
-  bool Held() const { return held_; }
+  bool PressedThisFrame() const { return pressed_ && holds_ == 0; }
+  bool ReleasedThisFrame() const { return released_ && holds_ == 0; }
+  bool Held() const { return held_ && holds_ == 0; }
   Vec2 Position() const { return position_; }
   // The pointer moved, was pressed or released in this frame.
   bool Changed() const { return changed_; }
   float WheelThisFrame() const { return wheel_; }
+
+  // While something of the platform covers the game (a full-screen ad), it holds the
+  // pointer: the game sees no presses, releases or holding until every hold is let go.
+  void Hold() { ++holds_; }
+  void LetGo() { --holds_; }
 
   // Called once per frame by the world.
   void BeginFrame();
@@ -39,6 +44,7 @@ class Pointer {
   bool released_ = false;
   bool held_ = false;
   bool changed_ = false;
+  int holds_ = 0;
   Vec2 position_;
 };
 

@@ -86,9 +86,18 @@ TEST_F(HouseAds, AnInterstitialCardClosesAtOnceAndTheNextOneLoads) {
   ASSERT_TRUE(Visible("HouseAdCard/CloseBtn"));
   EXPECT_NE(Find("HouseAdCard/Title")->GetComponent<engine::Text>()->GetText(), "");
   EXPECT_EQ(backends::ButtonAt(game.World(), Find("Canvas")->ScreenPosition()), nullptr) << "the card covers the game";
+  game.PressTile(12);
+  game.Step(2);
+  EXPECT_FALSE(game.Grid().click) << "the board takes no touch through the card";
+  game.Release();
+  game.Step();
   Click("HouseAdCard/CloseBtn");
   game.Step(2);
   EXPECT_EQ(Find("HouseAdCard"), nullptr);
+  game.PressTile(12);
+  game.Step(2);
+  EXPECT_TRUE(game.Grid().click) << "and takes them again once it is gone";
+  game.Release();
   EXPECT_EQ(log.Count(LogLevel::Info, "Interstitial ad full screen content closed."), 1);
   game.StepSeconds(game.HouseAds()->settings.loadLatency + 0.1);
   EXPECT_TRUE(Ads().isInterAdLoaded());

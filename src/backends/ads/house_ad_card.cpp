@@ -6,6 +6,7 @@
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
+#include "engine/input.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
 #include "scene/scene_kit.hpp"
@@ -32,6 +33,23 @@ constexpr float kBannerHeight = 40.0f;
 
 const HouseCardContent& HouseCardAt(int index) {
   return kCards[static_cast<std::size_t>(index) % kCards.size()];
+}
+
+HouseAdCard::HouseAdCard(const HouseAdCard& other)
+    : Behaviour(other),
+      onReward(other.onReward),
+      onClosed(other.onClosed),
+      secondsLeft(other.secondsLeft),
+      countdownText(other.countdownText),
+      closeButton(other.closeButton) {}
+
+HouseAdCard::~HouseAdCard() {
+  if (heldPointer_) heldPointer_->LetGo();
+}
+
+void HouseAdCard::Awake() {
+  heldPointer_ = &GetWorld().Input();
+  heldPointer_->Hold();
 }
 
 void HouseAdCard::Start() {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class Pointer;
 class Text;
 class World;
 }  // namespace engine
@@ -34,6 +35,11 @@ class HouseAdCard : public engine::Behaviour<HouseAdCard> {
   engine::GameObject* closeButton = nullptr;
 
   HouseAdCard() : Behaviour(false) {}
+  // A copy holds nothing until it wakes.
+  HouseAdCard(const HouseAdCard& other);
+  ~HouseAdCard() override;
+  // The card covers the game: the board takes no touches while it is up.
+  void Awake() override;
   void Start() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CloneMap& map) override;
@@ -41,6 +47,9 @@ class HouseAdCard : public engine::Behaviour<HouseAdCard> {
   void Tick();
   void Close();
   void ShowCountdown();
+
+ private:
+  engine::Pointer* heldPointer_ = nullptr;
 };
 
 // Builds a card as a root object above everything else; `rewardSeconds` 0 for a card that
