@@ -5,6 +5,8 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "screens/main_menu_panel.hpp"
+#include "screens/ui_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/services.hpp"
@@ -260,7 +262,10 @@ void AdsManager::AfterFullScreen(void (AdsManager::*reload)()) {
 void AdsManager::InterstitialRegisterEventHandlers(ads::FullScreenAd& ad) {
   ad.SetEvents(FullScreenLogEvents(kInterstitial, false, [](AdsManager& self) {
     self.AfterFullScreen(&AdsManager::LoadInterstitialAd);
-    if (AppConstant::isStartBtnAdShowing) AppConstant::isStartBtnAdShowing = false;
+    if (AppConstant::isStartBtnAdShowing) {
+      if (UiManager* ui = UiManager::uiManager; ui && ui->mainmenuPanel) ui->mainmenuPanel->MoveToGameplay();
+      AppConstant::isStartBtnAdShowing = false;
+    }
   }));
 }
 

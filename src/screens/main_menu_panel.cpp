@@ -1,5 +1,7 @@
 #include "screens/main_menu_panel.hpp"
 
+#include "ads/ads_manager.hpp"
+
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/number_names.hpp"
@@ -97,10 +99,17 @@ void MainMenuPanel::SetHighestBlockColor() {
   }
 }
 
-// The start-button interstitial of the ad controller belongs here: when one is ready and
-// the tutorial is finished it plays first and its closing calls MoveToGameplay. Until the
-// ad controller exists the game follows at once.
-void MainMenuPanel::PlayGame() { MoveToGameplay(); }
+// With an interstitial ready and the tutorial finished, the ad plays first and its closing
+// (or its failure to show) calls MoveToGameplay; otherwise the game follows at once.
+void MainMenuPanel::PlayGame() {
+  AdsManager* ads = AdsManager::adsManager;
+  if (ads && ads->isInterAdLoaded() && GetWorld().Prefs().GetInt(AppConstant::isStartTutorial) != 0) {
+    AppConstant::isStartBtnAdShowing = true;
+    ads->ShowInterstitialAd();
+    return;
+  }
+  MoveToGameplay();
+}
 
 void MainMenuPanel::MoveToGameplay() {
   Hide();

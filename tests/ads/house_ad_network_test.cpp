@@ -41,6 +41,9 @@ class HouseAds : public ::testing::Test {
     game.Start();
     game.StepSeconds(0.5 + game.HouseAds()->settings.loadLatency + 0.1);
     game.EnterGame();
+    // The play button's interstitial came first: its successor loads.
+    game.StepSeconds(game.HouseAds()->settings.loadLatency + 0.1);
+    log.Clear();
   }
 
   AdsManager& Ads() { return *AdsManager::adsManager; }

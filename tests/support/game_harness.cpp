@@ -62,6 +62,15 @@ void GameHarness::EnterGame() {
   WaitForMenu();
   Click("MainMenuPanel/PlayGame");
   Step();
+  if (!AppConstant::isStartBtnAdShowing) return;
+  // The play button's interstitial came first; the player closes it.
+  if (HouseAds()) {
+    std::string error = session_.Click("HouseAdCard/CloseBtn");
+    if (!error.empty()) ADD_FAILURE() << error;
+  } else {
+    Ads().Close();
+  }
+  Step(2);
 }
 
 void GameHarness::Click(const std::string& path) {

@@ -31,7 +31,8 @@ class GameHarness {
   void Start() { session_.Start(); }
   // Steps until the loading cover has handed over to the main menu.
   void WaitForMenu();
-  // From the loading cover or the menu into the game, as a player pressing Play.
+  // From the loading cover or the menu into the game, as a player pressing Play (and
+  // closing the interstitial that comes first when one is loaded).
   void EnterGame();
   void Step(int frames = 1) { session_.Step(frames); }
   // ceil(seconds × 60) frames.
