@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
+#include "screens/color_blind_switch.hpp"
 #include "screens/lost_progress_panel.hpp"
 #include "screens/pause_panel.hpp"
 #include "screens/setting_panel.hpp"
@@ -29,12 +30,12 @@ engine::Text& Caption(World& world, GameObject& parent, const char* name, std::s
   return line;
 }
 
-// A round switch: one button holding the on and the off icon, one of them shown.
-void Switch(World& world, SwitchPanel& panel, const char* name, const char* operation, float x, float y,
-            const char* onIcon, const char* offIcon, const char* caption, GameObject*& on, GameObject*& off) {
-  GameObject& card = panel.Object();
+// A round switch: one button holding the on and the off icon, one of them shown; it calls
+// `operation` on `target`.
+void Switch(World& world, GameObject& card, engine::Component& target, const char* name, const char* operation, float x,
+            float y, const char* onIcon, const char* offIcon, const char* caption, GameObject*& on, GameObject*& off) {
   engine::Button& button = ButtonObject(world, card, name, "", {x, y, 0.0f}, kSwitchSize, kBlue);
-  button.Bind(panel, operation);
+  button.Bind(target, operation);
   const engine::Vec2 icon{100.0f, 100.0f};
   on = &Picture(world, button.Object(), "On", {}, icon, kWhite, onIcon).Object();
   off = &Picture(world, button.Object(), "Off", {}, icon, kMuted, offIcon).Object();
@@ -42,11 +43,21 @@ void Switch(World& world, SwitchPanel& panel, const char* name, const char* oper
   Caption(world, card, "Caption", caption, {x, y - 130.0f, 0.0f}).Object().SetName(std::string(name) + "Caption");
 }
 
-void Switches(World& world, SwitchPanel& panel, float y) {
-  Switch(world, panel, "SoundBtn", "SoundBtn", -240.0f, y, "sound-on", "sound-off", "Sound", panel.soundOn, panel.soundOf);
-  Switch(world, panel, "MusicBtn", "MusicBtn", 0.0f, y, "music-on", "music-off", "Music", panel.MusicOn, panel.MusicOf);
-  Switch(world, panel, "VibrationBtn", "VibrationBtn", 240.0f, y, "vibration-on", "vibration-off", "Vibration",
+// Sound, music, vibration, and the tile colours for colour-vision deficiencies.
+void Switches(World& world, SwitchPanel& panel, float y, BlockPaletteSetting& palette) {
+  GameObject& card = panel.Object();
+  Switch(world, card, panel, "SoundBtn", "SoundBtn", -330.0f, y, "sound-on", "sound-off", "Sound", panel.soundOn,
+         panel.soundOf);
+  Switch(world, card, panel, "MusicBtn", "MusicBtn", -110.0f, y, "music-on", "music-off", "Music", panel.MusicOn,
+         panel.MusicOf);
+  Switch(world, card, panel, "VibrationBtn", "VibrationBtn", 110.0f, y, "vibration-on", "vibration-off", "Vibration",
          panel.vibrationOn, panel.vibrationOf);
+  auto& colours = card.AddComponent<ColorBlindSwitch>();
+  colours.setting = &palette;
+  Switch(world, card, colours, "ColorBlindBtn", "ColorBlindBtn", 330.0f, y, "colorblind-on", "colorblind-off",
+         "Colour-blind", colours.colorBlindOn, colours.colorBlindOf);
+  // The longest caption, drawn a little smaller so that it keeps clear of its neighbour.
+  card.Find("ColorBlindBtnCaption")->size.x = 200.0f;
 }
 
 engine::Button& Action(World& world, GameObject& card, const char* name, std::string_view caption, float y,
@@ -56,12 +67,12 @@ engine::Button& Action(World& world, GameObject& card, const char* name, std::st
   return button;
 }
 
-PausePanel& BuildPausePanel(World& world, GameObject& canvas) {
+PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {
   GameObject& object = ModalPanelObject(world, canvas, "PausePanel", {880.0f, 1200.0f});
   auto& pause = object.AddComponent<PausePanel>();
   pause.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "ButtonBlinking");
   Label(world, object, "Title", {0.0f, 540.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Paused");
-  Switches(world, pause, 330.0f);
+  Switches(world, pause, 330.0f, palette);
   engine::Button& resume = Action(world, object, "ResumeBtn", "Resume", 40.0f, kGreen, "play", pause);
   resume.backKey = true;
   resume.confirmKey = true;
@@ -70,14 +81,14 @@ PausePanel& BuildPausePanel(World& world, GameObject& canvas) {
   return pause;
 }
 
-SettingPanel& BuildSettingPanel(World& world, GameObject& canvas) {
+SettingPanel& BuildSettingPanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {
   GameObject& object = ModalPanelObject(world, canvas, "SettingPanel", {880.0f, 1300.0f});
   auto& settings = object.AddComponent<SettingPanel>();
   settings.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnSettingEndPanelAnimation");
   settings.privacyPolicyUrl = TARNVELT_PRIVACY_POLICY_URL;
   settings.supportEmail = TARNVELT_SUPPORT_EMAIL;
   Label(world, object, "Title", {0.0f, 590.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Settings");
-  Switches(world, settings, 380.0f);
+  Switches(world, settings, 380.0f, palette);
   Action(world, object, "PrivacyPolicyBtn", "Privacy policy", 90.0f, kBlue, "shield", settings);
   Action(world, object, "SendEmail", "Send feedback", -80.0f, kBlue, "mail", settings);
   Action(world, object, "ResetGame", "Erase progress", -250.0f, kRed, "restart", settings);
@@ -111,9 +122,9 @@ LostProgressPanel& BuildLostProgressPanel(World& world, GameObject& canvas) {
 
 }  // namespace
 
-void BuildPauseAndSettings(World& world, GameObject& canvas, UiManager& ui) {
-  ui.pausePanel = &BuildPausePanel(world, canvas);
-  ui.settingPanel = &BuildSettingPanel(world, canvas);
+void BuildPauseAndSettings(World& world, GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette) {
+  ui.pausePanel = &BuildPausePanel(world, canvas, palette);
+  ui.settingPanel = &BuildSettingPanel(world, canvas, palette);
   ui.progressLostPanel = &BuildLostProgressPanel(world, canvas);
 }
 

@@ -12,6 +12,7 @@ class World;
 }  // namespace engine
 
 namespace tarnvelt {
+class BlockPaletteSetting;
 class GamePlayPanel;
 class GridHolder;
 class UiManager;
@@ -42,7 +43,8 @@ void BuildTutorialOverlay(engine::World& world, engine::GameObject& canvas, cons
 // daily bonus and the rating prompt.
 void BuildFrontScreens(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // Pause, settings and the confirmation before all progress is erased.
-void BuildPauseAndSettings(engine::World& world, engine::GameObject& canvas, UiManager& ui);
+// `palette`: the colour-blind switch on both panels turns it.
+void BuildPauseAndSettings(engine::World& world, engine::GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette);
 // The fade between tutorial steps.
 void BuildFadeCanvas(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // The loading cover in front of everything; it hands over to the main menu.

@@ -28,7 +28,8 @@ constexpr IconCase kIcons[] = {
     {"praise-superb", false}, {"praise-amazing", false}, {"cue-1", true},
     {"cue-2", true},          {"cue-3", true},           {"cue-4", true},
     {"profile", true},        {"gift", true},            {"star", true},
-    {"mail", true},           {"shield", true},
+    {"mail", true},           {"shield", true},          {"colorblind-on", true},
+    {"colorblind-off", true},
 };
 
 // Failure messages name the icon rather than dumping its bytes.
