@@ -22,6 +22,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libboost-dev
   desktop-file-utils appstream lintian
   clang libc++-14-dev libc++abi-14-dev googletest
+  clang-14 libclang-rt-14-dev util-linux
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten node-acorn libboost-dev fonttools python3-brotli chromium nodejs)

@@ -3,8 +3,8 @@
 # once in an optimised build, once with clang on libc++ (the compiler and library family of
 # the web build; no benchmarks, no optimisation, so it costs little), where the seeded game
 # must also answer byte for byte as the g++ build does, and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer;
-# then the web build's tests (the driver under node, the page in headless chromium).
+# UndefinedBehaviorSanitizer; then the web build's tests (the driver under node, the page in
+# headless chromium), and the libFuzzer targets for a bounded time each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +31,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 bash tests/web/run.sh build
+
+# The fuzzers, about 30 s each from the committed seed corpus, in a clang build of their own.
+bash scripts/fuzz.sh
