@@ -13,7 +13,9 @@
 #include "board/grid_holder.hpp"
 #include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
+#include "engine/game_object.hpp"
 #include "engine/log.hpp"
+#include "engine/world.hpp"
 #include "engine/memory_preference_store.hpp"
 
 namespace {
@@ -23,14 +25,15 @@ constexpr std::string_view kNumericKeys[] = {
     tarnvelt::AppConstant::minValuePowCnt, tarnvelt::AppConstant::maxValePowCount, tarnvelt::AppConstant::tempSumValue,
     tarnvelt::AppConstant::tempKingValue};
 
-void CheckBoard(tarnvelt::GameSession& game) {
+// The coins are checked once the game has had them in hand: a stored value is clamped when read.
+void CheckBoard(tarnvelt::GameSession& game, bool coinsRead = false) {
   const tarnvelt::GridHolder* grid = game.Grid();
   if (!grid) std::abort();
   for (const tarnvelt::Tile* tile : grid->tiles) {
     const std::optional<long> power = engine::PowerOfTwoExponent(tile->num);
     if (!power || *power < 1 || *power > tarnvelt::kLargestTileExponent) std::abort();
   }
-  if (game.Prefs().GetInt(tarnvelt::AppConstant::gameCoinsCount) < 0) std::abort();
+  if (coinsRead && game.Prefs().GetInt(tarnvelt::AppConstant::gameCoinsCount) < 0) std::abort();
 }
 
 }  // namespace
@@ -60,14 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarnvelt::AppConstant::ResetRunTimeFlags();
   tarnvelt::GameSession game(prefs, 1);
   game.Start();
-  game.Step(2);
+  game.Step();
   CheckBoard(game);
+  // Into the game as a player would: past the loading cover, then Play on the menu.
+  for (int frame = 0; frame < 600; ++frame) {
+    const engine::GameObject* cover = game.World().Find("Canvas/LoadingSpritePanel");
+    if (!cover || !cover->ActiveSelf()) break;
+    game.Step();
+  }
+  game.Click("Canvas/MainMenuPanel/PlayGame");
+  game.Step();
   game.Drag({0, 1, 2, 3});
   game.Step(120);
   CheckBoard(game);
   game.Grid()->UseHamerPower();
   game.Tap(9);
   game.Step(150);
-  CheckBoard(game);
+  CheckBoard(game, true);
   return 0;
 }

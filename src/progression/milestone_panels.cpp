@@ -48,7 +48,7 @@ engine::Routine GridHolder::ShowHighestBlockPanel(double t) {
     ShowShortForm(panel->nextBlockText, PowerOfTwo(p + 1));
   }
   engine::PreferenceStore& prefs = GetWorld().Prefs();
-  const std::int32_t before = prefs.GetInt(AppConstant::gameCoinsCount);
+  const std::int32_t before = ReadStored(prefs, AppConstant::gameCoinsCount, kCoinRange);
   AddStored(prefs, AppConstant::gameCoinsCount, generateRandomGems.Range(40, 45), kCoinRange);
   // The panel says what the player got: the amount actually added (a full purse takes less).
   const std::int32_t added = prefs.GetInt(AppConstant::gameCoinsCount) - before;

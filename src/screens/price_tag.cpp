@@ -1,5 +1,6 @@
 #include "screens/price_tag.hpp"
 
+#include "board/stored_numbers.hpp"
 #include "engine/game_object.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/text.hpp"
@@ -8,7 +9,7 @@
 namespace tarnvelt {
 
 void PriceTag::Update() {
-  if (text) text->SetText(std::to_string(GetWorld().Prefs().GetInt(key)));
+  if (text) text->SetText(std::to_string(ReadStored(GetWorld().Prefs(), key, kPriceRange)));
 }
 
 }  // namespace tarnvelt

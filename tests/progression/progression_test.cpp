@@ -7,6 +7,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/stored_numbers.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -240,7 +241,7 @@ TEST(HighestBlockPanel, ShowsTheBlockBetweenItsHalfAndDoubleAndPaysCoins) {
 TEST(HighestBlockPanel, ShowsTheCoinsActuallyAdded) {
   GameHarness game;
   StartWith(game, ColumnsBoard({{256, 256, 8, 4, 8, 4, 8, 4}}));
-  const std::int32_t full = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t full = kCoinRange.max;
   game.Prefs().SetInt(AppConstant::gameCoinsCount, full - 3);
   game.Drag({0, 1});
   game.StepSeconds(1.0);
