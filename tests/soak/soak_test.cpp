@@ -44,6 +44,26 @@ bool Clickable(test::GameHarness& game, const std::string& path) {
   return button && object->ActiveInHierarchy() && button->interactable;
 }
 
+// Drags the chain as a finger would and returns the sum of the tiles the game holds in its
+// chain at the release: what the merge must score. `taken` is how many tiles it held.
+engine::BigInteger DragAndSum(test::GameHarness& game, const std::vector<int>& chain, int& taken) {
+  game.PressTile(chain.front());
+  game.Step(2);
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    game.MoveToTile(chain[i]);
+    game.Step(2);
+  }
+  const GridHolder& grid = game.Grid();
+  taken = grid.selectedTiles;
+  engine::BigInteger sum = 0;
+  for (int i = 0; taken >= 2 && i < taken; ++i) sum += grid.tiles[grid.selectedTempval[i]]->num;
+  game.Release();
+  game.Step();
+  for (int frame = 0; frame < 600 && game.Grid().selectedTiles != 0; ++frame) game.Step();
+  game.Step();
+  return sum;
+}
+
 // A tile the hammer may hit: not wearing the crown.
 int Uncrowned(const GridHolder& grid) {
   for (int slot = 0; slot < GridHolder::kTileCount; ++slot) {
@@ -93,7 +113,7 @@ TEST(Soak, TheBotPlaysALongGameAndEveryMoveKeepsTheInvariants) {
 
   const int moves = Moves();
   engine::BigInteger expectedScore = 0;
-  int games = 1, powerUps = 0;
+  int games = 1, powerUps = 0, shortened = 0;
   long highestExponent = 0;
   const auto started = std::chrono::steady_clock::now();
   for (int move = 0; move < moves; ++move) {
@@ -105,9 +125,7 @@ TEST(Soak, TheBotPlaysALongGameAndEveryMoveKeepsTheInvariants) {
       ++powerUps;
     } else {
       const std::vector<int> chain = test::FindChain(grid);
-      engine::BigInteger sum = 0;
-      for (int slot : chain) sum += grid.tiles[slot]->num;
-      if (!test::PlayMove(game)) {
+      if (chain.empty()) {
         UiManager::uiManager->gameOverPanel->OnGameRestartAnimationEnd();
         game.Step(60);
         game.EnterGame();
@@ -115,7 +133,9 @@ TEST(Soak, TheBotPlaysALongGameAndEveryMoveKeepsTheInvariants) {
         ++games;
         continue;
       }
-      expectedScore += sum;
+      int taken = 0;
+      expectedScore += DragAndSum(game, chain, taken);
+      shortened += taken != static_cast<int>(chain.size());
     }
 
     GridHolder& now = game.Grid();
@@ -132,8 +152,9 @@ TEST(Soak, TheBotPlaysALongGameAndEveryMoveKeepsTheInvariants) {
     ASSERT_GE(prefs.GetInt(AppConstant::gameCoinsCount), 0);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("soak: %d moves (%d with a power-up) in %d games, highest tile 2^%ld, %.0f s\n", moves, powerUps, games,
-              highestExponent, seconds);
+  std::printf("soak: %d moves (%d with a power-up, %d chains the game took shorter than dragged) in %d games, "
+              "highest tile 2^%ld, %.0f s\n",
+              moves, powerUps, shortened, games, highestExponent, seconds);
 }
 
 }  // namespace
