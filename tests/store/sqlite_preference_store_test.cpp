@@ -342,6 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
                      StoreWithKeys(file);
                      RawExec(file, "UPDATE prefs SET int_value = 4294967296 WHERE key = 'key1'");
                    }},
+        DamageCase{"UnsupportedSchemaFormat",
+                   [](const fs::path& file) {
+                     StoreWithKeys(file);
+                     WriteBytes(file, std::string("\0\0\0\x09", 4), 44);  // the schema format number
+                   }},
         DamageCase{"BrokenPage",
                    [](const fs::path& file) {
                      StoreWithKeys(file);

@@ -59,9 +59,14 @@ struct Outcome {
 
 Outcome Damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
 
-Outcome Failure(sqlite3* db, int rc, std::string_view doing) {
+Outcome Failure(sqlite3* db, int rc, std::string_view doing, bool reading = false) {
   int primary = rc & 0xff;
-  bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  // While its content is read, only the surroundings (the disk, the system, another process)
+  // excuse an error: anything else ("unsupported file format", say) is in the file itself.
+  bool surroundings = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+                      primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+                      primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH;
+  bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (reading && !surroundings);
   std::string reason(doing);
   reason += ": ";
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -143,7 +148,7 @@ Outcome CheckLayout(sqlite3* db, bool& fresh) {
   std::int64_t objects = 0;
   int rc = QueryInt(db, "PRAGMA user_version", version);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout");
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout", true);
 
   fresh = version == 0 && objects == 0;
   if (fresh) return {};
@@ -155,7 +160,7 @@ Outcome CheckLayout(sqlite3* db, bool& fresh) {
   if (rc == SQLITE_DONE || (rc == SQLITE_OK && sql != kCreateTable)) {
     return Damaged("the prefs table is missing or has another layout");
   }
-  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout");
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its layout", true);
   return {};
 }
 
@@ -174,7 +179,7 @@ Outcome CreateTable(sqlite3* db) {
 Outcome LoadRows(sqlite3* db, Values& values) {
   Statement statement;
   int rc = Prepare(db, "SELECT key, kind, int_value, text_value FROM prefs", statement);
-  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its rows");
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read its rows", true);
   sqlite3_stmt* row = statement.get();
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return Damaged("a key that is not text");
@@ -196,7 +201,7 @@ Outcome LoadRows(sqlite3* db, Values& values) {
       return Damaged("a bad value for key '" + key + "'");
     }
   }
-  if (rc != SQLITE_DONE) return Failure(db, rc, "cannot read its rows");
+  if (rc != SQLITE_DONE) return Failure(db, rc, "cannot read its rows", true);
   return {};
 }
 
@@ -218,7 +223,7 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   // file is where a file that is not a database shows.
   std::string check;
   int rc = QueryText(db, "PRAGMA quick_check", check);
-  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read it");
+  if (rc != SQLITE_OK) return Failure(db, rc, "cannot read it", true);
   if (check != "ok") return Damaged("check failed: " + check);
   bool fresh = false;
   outcome = CheckLayout(db, fresh);
