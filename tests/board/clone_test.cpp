@@ -9,6 +9,9 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "board/grid_holder.hpp"
 #include "board/tile.hpp"
@@ -87,6 +90,12 @@ TEST(Clone, EveryReferenceInATileOrLineCloneStaysInsideTheClone) {
   // Where addresses are 32-bit numbers in a heap of a few megabytes (WebAssembly), plain
   // numbers such as clip lengths in ticks fall among them and the scan finds false references.
   if (sizeof(void*) < 8) GTEST_SKIP() << "the word scan needs 64-bit addresses";
+#if defined(M_PERTURB)
+  // Padding and unwritten bytes of a fresh component would otherwise hold whatever an earlier
+  // allocation left there, now and then the address of a template object: fill new memory
+  // with a pattern so the scan reads only what the clone wrote.
+  mallopt(M_PERTURB, 0xa5);
+#endif
   tarnvelt::test::GameHarness game;
   game.SetNormalPlay();
   game.Start();
