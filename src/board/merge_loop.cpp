@@ -31,8 +31,11 @@ void ShowTileFace(Tile& tile, bool shown) {
 }  // namespace
 
 engine::Routine GridHolder::CalculateMoves() {
+  bool woken = false;
   for (;;) {
-    co_await engine::WaitSeconds(kPollSeconds);
+    // Woken by input, the poll looks at it in the same frame, as it would have polling.
+    if (!woken) co_await engine::WaitSeconds(kPollSeconds);
+    woken = false;
     if (click) {
       SelectionStep();
       continue;
@@ -61,6 +64,9 @@ engine::Routine GridHolder::CalculateMoves() {
       co_await engine::WaitFor(StartRoutine(Merge()));
     } else {
       n = 0;
+      // Nothing held, nothing chosen: every poll finds the same until the pointer changes.
+      co_await engine::WaitForInput();
+      woken = true;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 
@@ -37,6 +38,9 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDisable() {}
   virtual void Start() {}
   virtual void Update() {}
+  // Whether Update has work in every frame. One that only reacts to input or to the screen's
+  // size says no: both wake a sleeping loop, so a still screen need not run frames for it.
+  virtual bool UpdatesEveryFrame() const { return true; }
   virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Operations callable by name (delayed calls, buttons, clip events, the automation
@@ -79,13 +83,17 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
 };
 
-// Gives a component class its Clone by copy construction.
+// Gives a component class its Clone by copy construction, and tells the world whether the
+// class has an Update of its own: one that keeps the empty one never needs a frame for it.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
  public:
   using Base::Base;
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
+  bool UpdatesEveryFrame() const override {
+    return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
   }
 };
 

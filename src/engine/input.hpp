@@ -27,6 +27,8 @@ class Pointer {
   // The pointer moved, was pressed or released in this frame.
   bool Changed() const { return changed_; }
   float WheelThisFrame() const { return wheel_; }
+  // Events wait for the next frame.
+  bool EventsQueued() const { return !queued_.empty(); }
 
   // While something of the platform covers the game (a full-screen ad), it holds the
   // pointer: the game sees no presses, releases or holding until every hold is let go.

@@ -13,7 +13,7 @@ namespace engine {
 // What a suspended routine waits for. The scheduler arms the deadline when the routine
 // hands control back, so awaitables need no access to the clock.
 struct RoutineWait {
-  enum class Kind { None, Seconds, Frame, Until, Routine };
+  enum class Kind { None, Seconds, Frame, Until, Routine, Input };
   Kind kind = Kind::None;
   double seconds = 0.0;
   std::function<bool()> condition;
@@ -98,6 +98,14 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   RoutineWait w;
   w.kind = RoutineWait::Kind::Until;
   w.condition = std::move(condition);
+  return {std::move(w)};
+}
+
+// Resumes in the first later frame in which the pointer moved, was pressed or released: for
+// a routine that has nothing to do until then, so that a still screen can sleep.
+inline detail::WaitAwaiter WaitForInput() {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Input;
   return {std::move(w)};
 }
 

@@ -194,6 +194,54 @@ void World::Frame(Ticks delta) {
   if (services_.presenter) services_.presenter->Present(*this);
 }
 
+std::int64_t World::QuietFrames(Ticks delta) const {
+  if (delta <= 0 || WorksEveryFrame()) return 0;
+  const Ticks deadline = NextDeadline();
+  if (deadline == kForeverQuiet) return kForeverQuiet;
+  // A frame runs what is due at its own time: the frames strictly before the deadline are quiet.
+  return deadline <= now_ ? 0 : (deadline - now_ - 1) / delta;
+}
+
+void World::SkipFrames(std::int64_t frames, Ticks delta) {
+  frames = std::min(frames, QuietFrames(delta));
+  if (frames <= 0) return;
+  delta_ = delta;
+  now_ += frames * delta;
+  frame_ += frames;
+}
+
+bool World::WorksEveryFrame() const {
+  if (tweens_.Active() || !animating_.empty() || pendingScene_ || !pendingStart_.empty()) return true;
+  if (pointer_.Changed() || pointer_.EventsQueued()) return true;
+  for (const Component* component : updateList_) {
+    if (component && component->enableNotified_ && component->started_ && component->UpdatesEveryFrame()) return true;
+  }
+  for (const RoutineEntry& entry : routines_) {
+    if (entry.stopped || !entry.handle) continue;
+    const RoutineWait::Kind kind = entry.handle.promise().wait.kind;
+    // Input and the end of another routine come in frames that run anyway.
+    if (kind == RoutineWait::Kind::Frame || kind == RoutineWait::Kind::Until || kind == RoutineWait::Kind::None) {
+      return true;
+    }
+  }
+  std::lock_guard lock(postedMutex_);
+  return !posted_.empty();
+}
+
+Ticks World::NextDeadline() const {
+  Ticks deadline = kForeverQuiet;
+  for (const DelayedCall& call : delayedCalls_) deadline = std::min(deadline, call.due);
+  for (const PendingDestroy& destroy : destroys_) deadline = std::min(deadline, destroy.due);
+  for (const RoutineEntry& entry : routines_) {
+    if (entry.stopped || !entry.handle) continue;
+    if (entry.handle.promise().wait.kind == RoutineWait::Kind::Seconds) {
+      // Never resumed in the frame it began waiting in.
+      deadline = std::min(deadline, std::max(entry.deadline, now_ + 1));
+    }
+  }
+  return deadline;
+}
+
 void World::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(work));
@@ -317,6 +365,7 @@ bool World::WaitOver(const RoutineEntry& entry) const {
     case RoutineWait::Kind::Seconds: return now_ >= entry.deadline;
     case RoutineWait::Kind::Until: return !wait.condition || wait.condition();
     case RoutineWait::Kind::Routine: return !IsRoutineRunning({wait.routineId});
+    case RoutineWait::Kind::Input: return pointer_.Changed();
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::Frame: return true;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,17 @@ class World {
 
   // Runs one frame of `delta` ticks, in the engine's fixed order.
   void Frame(Ticks delta);
+  // How many of the next frames of `delta` ticks would do nothing at all: none while anything
+  // works every frame (an Update, a tween, an animation, a routine waiting for a frame or a
+  // condition, a pending start, input, posted work, a scene change); otherwise the frames
+  // before the first delayed call, timed routine wait or timed destroy falls due, or
+  // kForeverQuiet when none is scheduled. A loop may sleep through them (SkipFrames) and
+  // still run every timer in the frame it falls due in.
+  std::int64_t QuietFrames(Ticks delta) const;
+  static constexpr std::int64_t kForeverQuiet = INT64_MAX;
+  // Counts up to `frames` quiet frames of `delta` ticks without running them: the clock and
+  // the frame count move on as if they had run. Never passes a deadline.
+  void SkipFrames(std::int64_t frames, Ticks delta);
   // Thread-safe: queues work for the start of the next frame.
   void Post(std::function<void()> work);
   // The app goes to the background (true) or returns (false).
@@ -148,6 +160,9 @@ class World {
   void CloneInto(const GameObject& original, GameObject& copy, CloneMap& map,
                  std::vector<std::pair<Component*, Component*>>& components);
   void ForEachObject(const std::function<void(GameObject&)>& visit);
+  bool WorksEveryFrame() const;
+  // The earliest timed deadline, or kForeverQuiet ticks.
+  Ticks NextDeadline() const;
 
   Services services_;
   Pointer pointer_;
@@ -172,7 +187,7 @@ class World {
   std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
   std::optional<std::string> pendingScene_;
 
-  std::mutex postedMutex_;
+  mutable std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
 };
 

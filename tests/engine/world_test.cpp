@@ -336,6 +336,105 @@ TEST_F(WorldTest, PointerEventsArriveAtTheNextFrame) {
   EXPECT_FALSE(world.Input().Held()) << "a press and release in one frame end released";
 }
 
+// Timers of every kind, each noting the frame and the clock when it fires.
+class Timers : public Behaviour<Timers> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Mark(const std::string& what) {
+    if (log) log->push_back(what + " @" + std::to_string(GetWorld().FrameCount()) + "/" + std::to_string(GetWorld().Now()));
+  }
+  void Ping() {
+    Mark("ping");
+    GetWorld().Tweens().Move(Object(), {100, 0, 0}, 0.5, Ease::Linear, [this] { Mark("moved"); });
+  }
+  bool CallOperation(std::string_view name) override { return CallNamed(*this, name, {{"Ping", &Timers::Ping}}); }
+  void OnDisable() override { Mark("hidden"); }
+  Routine Body() {
+    co_await WaitSeconds(0.3);
+    Mark("wait 0.3");
+    co_await WaitSeconds(0.004);  // under a frame: the next one
+    Mark("wait 0.004");
+    co_await WaitSeconds(1.7);
+    Mark("wait 1.7");
+    Invoke("Ping", 0.0);
+  }
+};
+
+// Runs `frames` frames of the script: every one, or sleeping through the quiet ones as the
+// desktop loop does. Returns the frames that ran.
+int RunTimers(World& world, std::vector<std::string>& log, bool sleep) {
+  Timers& timers = world.CreateObject("timers").AddComponent<Timers>();
+  timers.log = &log;
+  timers.Invoke("Ping", 0.25);
+  timers.StartRoutine(timers.Body());
+  GameObject& spark = world.CreateObject("spark");
+  spark.AddComponent<Timers>().log = &log;
+  world.Destroy(spark, 1.2);
+  int ran = 0;
+  for (std::int64_t left = 300; left > 0;) {
+    if (sleep) {
+      const std::int64_t skip = std::min(world.QuietFrames(kTicksPerFrame60), left);
+      world.SkipFrames(skip, kTicksPerFrame60);
+      left -= skip;
+      if (left == 0) break;
+    }
+    world.Frame(kTicksPerFrame60);
+    --left;
+    ++ran;
+  }
+  log.push_back("end @" + std::to_string(world.FrameCount()) + "/" + std::to_string(world.Now()));
+  timers.log = nullptr;
+  return ran;
+}
+
+TEST_F(WorldTest, ASleepingLoopRunsEveryTimerInTheFrameItFallsDueIn) {
+  std::vector<std::string> stepped;
+  std::vector<std::string> slept;
+  World other{Services{}};
+  EXPECT_EQ(RunTimers(world, stepped, false), 300);
+  const int ran = RunTimers(other, slept, true);
+  EXPECT_EQ(slept, stepped);
+  EXPECT_LT(ran, 100) << "the quiet frames between the timers were slept through";
+  EXPECT_EQ(stepped.front(), "ping @15/150000");
+}
+
+TEST_F(WorldTest, FramesAreNotQuietWhileSomethingWorksEveryFrame) {
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), World::kForeverQuiet);
+  Probe& polling = MakeProbe("polling");  // has an Update of its own
+  Step();
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0);
+  polling.SetEnabled(false);
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), World::kForeverQuiet);
+
+  struct Waiting : Behaviour<Waiting> {
+    bool flag = false;
+    Routine Body() { co_await WaitUntil([this] { return flag; }); }
+  };
+  Waiting& waiting = world.CreateObject("waiting").AddComponent<Waiting>();
+  Step();
+  waiting.StartRoutine(waiting.Body());
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0) << "a condition is tested every frame";
+  waiting.flag = true;
+  Step();
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), World::kForeverQuiet);
+
+  world.Tweens().Scale(waiting.Object(), {2, 2, 2}, 0.1, Ease::Linear);
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0);
+  Step(7);
+  world.Input().Queue(Pointer::EventKind::Down, {1, 1});
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0) << "input waits for a frame";
+  Step();
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0) << "the frame after input may react to it";
+  Step();
+  world.Post([] {});
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0);
+  Step();
+  waiting.Invoke("Nothing", 0.1);
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 5) << "0.1 s away: frame 6 runs it";
+  world.SkipFrames(50, kTicksPerFrame60);
+  EXPECT_EQ(world.QuietFrames(kTicksPerFrame60), 0) << "skipping stops short of the deadline";
+}
+
 TEST_F(WorldTest, ScreenPositionsFollowLayoutAndParentScale) {
   world.SetCanvasScale(0.5f);
   GameObject& board = world.CreateObject("board");

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -55,6 +59,16 @@ bool PumpEvents(InputTranslator& input, DesktopWindow& window) {
     }
   }
   return running;
+}
+
+// Blocks until an event is waiting, or at most `timeout`.
+void WaitForEvent(std::optional<FramePacer::Clock::duration> timeout) {
+  if (!timeout) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(ms, INT_MAX)));
 }
 
 }  // namespace
@@ -131,7 +145,18 @@ void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
     }
     world.Frame(delta);
     pacer.SetRate(devices_->platform.TargetFrameRate());
-    pacer.WaitForNextFrame();
+    // While the world has nothing to do, the loop sleeps until an event or its next timer.
+    std::int64_t quiet = 0;
+    if (!window_->drawEveryFrame && running) {
+      quiet = world.QuietFrames(pacer.FrameTicks());
+      // Frames slept through count towards a measurement's limit.
+      if (frameLimit > 0) quiet = std::min<std::int64_t>(quiet, frameLimit - frame - 1);
+      // Nothing changes while it sleeps, so the screen must show this frame's state.
+      if (quiet > 0) window_->Settle(world);
+    }
+    const std::int64_t slept = pacer.WaitForNextFrame(quiet, WaitForEvent);
+    world.SkipFrames(slept, pacer.FrameTicks());
+    frame += slept;
   }
 }
 

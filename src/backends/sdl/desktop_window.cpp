@@ -83,6 +83,7 @@ void DesktopWindow::Invalidate() {
 }
 
 void DesktopWindow::Present(engine::World& world) {
+  lookedLast_ = false;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
   // Once the screen has stood still for a while, it is looked at only every few frames: a
   // change the game makes on its own then shows at most a frame or two late, and a still
@@ -90,6 +91,15 @@ void DesktopWindow::Present(engine::World& world) {
   const bool watch = invalidated_ || drawEveryFrame || world.AnimationPending() || world.Input().Changed() ||
                      stillFrames_ < kStillFramesBeforeIdle;
   if (!watch && ++idleFrames_ % kIdleLookEvery != 0) return;
+  Look(world);
+}
+
+void DesktopWindow::Settle(engine::World& world) {
+  if (!lookedLast_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) Look(world);
+}
+
+void DesktopWindow::Look(engine::World& world) {
+  lookedLast_ = true;
   list_.Build(world);
   if (!invalidated_ && !drawEveryFrame && list_.Signature() == lastSignature_) {
     ++stillFrames_;

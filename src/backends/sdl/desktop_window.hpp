@@ -37,6 +37,9 @@ class DesktopWindow : public engine::Presenter {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   void Present(engine::World& world) override;
+  // The loop is about to sleep on a still world: draws its state now if the last frame did
+  // not look at it.
+  void Settle(engine::World& world);
   // The window was exposed or resized: the fit is measured again and the next frame is drawn
   // even if nothing in the scene changed.
   void Invalidate();
@@ -55,6 +58,8 @@ class DesktopWindow : public engine::Presenter {
  private:
   DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine::Vec2 logicalScreen);
   Letterbox MeasureLetterbox() const;
+  // Builds the draw list and draws it if it differs from the one on the screen.
+  void Look(engine::World& world);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -66,6 +71,7 @@ class DesktopWindow : public engine::Presenter {
   bool invalidated_ = true;
   int stillFrames_ = 0;
   int idleFrames_ = 0;
+  bool lookedLast_ = false;
   bool vsync_ = false;
   std::int64_t presented_ = 0;
 };
