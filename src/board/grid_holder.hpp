@@ -128,7 +128,7 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // board/chain_selection.cpp: the pointer, the touch targets, the chain and its preview.
   // Samples the pointer while no panel covers the board.
   void Update() override;
-  bool UpdatesEveryFrame() const override { return false; }
+  bool UpdateHasWork() const override { return false; }
   bool MouseInBlock(float x, float y) const;
   bool CheckAdject(int x, int y);
   bool Getclicked(int x) const;

@@ -22,7 +22,7 @@ class CanvasScaler : public Behaviour<CanvasScaler> {
   void OnEnable() override { Refresh(); }
   // Cheap: only a changed screen size recomputes.
   void Update() override;
-  bool UpdatesEveryFrame() const override { return false; }
+  bool UpdateHasWork() const override { return false; }
 
  private:
   Vec2 appliedFor_{-1.0f, -1.0f};

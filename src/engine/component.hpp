@@ -38,9 +38,10 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDisable() {}
   virtual void Start() {}
   virtual void Update() {}
-  // Whether Update has work in every frame. One that only reacts to input or to the screen's
-  // size says no: both wake a sleeping loop, so a still screen need not run frames for it.
-  virtual bool UpdatesEveryFrame() const { return true; }
+  // Whether the next Update may have work: a still screen sleeps through frames only while
+  // no component says yes. One that only reacts to input or to the screen's size says no
+  // (both wake a sleeping loop); one that follows a value says whether it changed.
+  virtual bool UpdateHasWork() const { return true; }
   virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Operations callable by name (delayed calls, buttons, clip events, the automation
@@ -92,7 +93,7 @@ class Behaviour : public Base {
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
   }
-  bool UpdatesEveryFrame() const override {
+  bool UpdateHasWork() const override {
     return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
   }
 };

@@ -214,7 +214,7 @@ bool World::WorksEveryFrame() const {
   if (tweens_.Active() || !animating_.empty() || pendingScene_ || !pendingStart_.empty()) return true;
   if (pointer_.Changed() || pointer_.EventsQueued()) return true;
   for (const Component* component : updateList_) {
-    if (component && component->enableNotified_ && component->started_ && component->UpdatesEveryFrame()) return true;
+    if (component && component->enableNotified_ && component->started_ && component->UpdateHasWork()) return true;
   }
   for (const RoutineEntry& entry : routines_) {
     if (entry.stopped || !entry.handle) continue;

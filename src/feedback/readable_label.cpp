@@ -41,6 +41,13 @@ void ReadableLabel::Update() {
   }
 }
 
+bool ReadableLabel::UpdateHasWork() const {
+  if (!face) return false;
+  const engine::Color color = LabelColorOn(face->color);
+  auto differs = [&color](engine::Color now) { return now.r != color.r || now.g != color.g || now.b != color.b; };
+  return (text && differs(text->color)) || (mark && differs(mark->color));
+}
+
 void ReadableLabel::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(face);
   map.RemapInPlace(text);

@@ -30,6 +30,8 @@ class ReadableLabel : public engine::Behaviour<ReadableLabel> {
   float markStrength = 0.7f;
 
   void Update() override;
+  // Only while the face's colour calls for another label colour.
+  bool UpdateHasWork() const override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:

@@ -22,6 +22,8 @@ void TileCue::Update() {
   if (cue->Enabled()) cue->sprite = SpriteFor(*exponent);
 }
 
+bool TileCue::UpdateHasWork() const { return tile && cue && tile->num != shown_; }
+
 void TileCue::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(tile);
   map.RemapInPlace(cue);

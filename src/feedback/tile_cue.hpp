@@ -24,6 +24,7 @@ class TileCue : public engine::Behaviour<TileCue> {
   static const char* SpriteFor(long exponent);
 
   void Update() override;
+  bool UpdateHasWork() const override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
