@@ -17,7 +17,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgmp-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libboost-dev
   desktop-file-utils appstream lintian

@@ -71,6 +71,9 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
     frontEnd->Run(world, FrameLimit());
     if (recorder) recorder->End(SummarizeSession(world, prefs));
   }
+  if (EnvironmentFlag("TARNVELT_REPORT_LONGEST_FRAME")) {
+    std::cerr << "longest-frame-us " << frontEnd->LongestFrame().count() << std::endl;
+  }
   prefs.Flush();
   frontEnd.reset();
   return 0;

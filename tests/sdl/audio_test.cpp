@@ -1,16 +1,17 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "backends/sdl/mixer_library.hpp"
 #include "backends/sdl/sdl_audio_device.hpp"
+#include "backends/sdl/voice_mixer.hpp"
 #include "backends/render/sound_recipes.hpp"
 #include "engine/log.hpp"
 #include "scene/sound_list.hpp"
@@ -141,19 +142,21 @@ TEST_F(SdlAudioDeviceTest, WithoutASoundDeviceRunsSilentWithOneWarning) {
     SdlAudioDevice device;
     const int channel = device.OpenChannel();
     device.Play(channel, {tarnvelt::kMusicClip, 1.0f, 0.35f, true});
-    EXPECT_FALSE(device.Open());
+    device.Open();
+    device.WaitUntilSettled();
     EXPECT_TRUE(device.Silent());
-    EXPECT_FALSE(device.Open());
+    device.Open();
     device.Play(channel, {"1"});
+    EXPECT_FALSE(device.Playing(channel));
     device.Stop(channel);
-    device.WaitForClips();
-    EXPECT_FALSE(device.ClipsReady());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    device.WaitUntilSettled();
+    EXPECT_EQ(device.ClipCount(), 0);
   }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_EQ(warnings_, 1);
 }
 
-TEST_F(SdlAudioDeviceTest, PlaysOnItsOwnMixerChannels) {
+TEST_F(SdlAudioDeviceTest, MakesEachClipWhenFirstAskedForAndPlaysItOnItsChannel) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
   {
     SdlAudioDevice device;
@@ -161,32 +164,28 @@ TEST_F(SdlAudioDeviceTest, PlaysOnItsOwnMixerChannels) {
     const int effect = device.OpenChannel();
     device.Play(music, {tarnvelt::kMusicClip, 1.0f, 0.35f, true});
     device.Play(effect, {"HammerHit"});
-    ASSERT_TRUE(device.Open());
+    device.Open();
+    device.WaitUntilSettled();
     EXPECT_FALSE(device.Silent());
-    device.WaitForClips();
-    ASSERT_TRUE(device.ClipsReady());
-    std::string error;
-    const backends::MixerLibrary* mixer = backends::MixerLibrary::Get(error);
-    ASSERT_NE(mixer, nullptr) << error;
-    EXPECT_EQ(mixer->AllocateChannels(-1), 2);
-    // The loop waited for its clip; the one-shot was stale by then.
-    EXPECT_EQ(mixer->Playing(music), 1);
-    EXPECT_EQ(mixer->Playing(effect), 0);
+    // The loop waited for the device; the one-shot was stale by then.
+    EXPECT_TRUE(device.Playing(music));
+    EXPECT_FALSE(device.Playing(effect));
+    EXPECT_EQ(device.ClipCount(), 1) << "only the music is made at start";
 
     const int late = device.OpenChannel();
-    EXPECT_EQ(mixer->AllocateChannels(-1), 3);
     device.Play(late, {"Level6"});
-    EXPECT_EQ(mixer->Playing(late), 1);
+    EXPECT_TRUE(device.Playing(late)) << "waits for its clip";
     device.Play(effect, {"1", 1.0f, 0.5f});
-    EXPECT_EQ(mixer->Playing(effect), 1);
-    EXPECT_EQ(mixer->Volume(effect, -1), MIX_MAX_VOLUME / 2);
+    device.Play(effect, {"1", 1.0f, 0.5f});
+    device.WaitUntilSettled();
+    EXPECT_EQ(device.ClipCount(), 3);
+    EXPECT_TRUE(device.Playing(effect));
 
     device.Stop(music);
-    EXPECT_EQ(mixer->Playing(music), 0);
-    EXPECT_EQ(mixer->Playing(late), 1);
-    device.Play(music, {"NoSuchSound"});
+    EXPECT_FALSE(device.Playing(music));
+    EXPECT_TRUE(device.Playing(late));
     device.Play(7, {"1"});
-    EXPECT_EQ(mixer->Playing(music), 0);
+    EXPECT_FALSE(device.Playing(7)) << "not an opened channel";
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_EQ(warnings_, 0);
@@ -197,10 +196,54 @@ TEST_F(SdlAudioDeviceTest, ClosingLeavesTheAudioSubsystemToWhoeverElseHoldsIt) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
   {
     SdlAudioDevice device;
-    ASSERT_TRUE(device.Open());
+    device.Open();
+    device.WaitUntilSettled();
+    EXPECT_FALSE(device.Silent());
   }
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<const ClipSamples> Clip(std::vector<std::int16_t> samples) {
+  return std::make_shared<const ClipSamples>(std::move(samples));
+}
+
+TEST(VoiceMixer, AddsTheVoicesAtTheirVolumesOnEveryOutputChannel) {
+  VoiceMixer mixer;
+  mixer.Start(0, {"a", Clip({1000, 2000, 3000}), 0, 0.5f, false});
+  mixer.Start(2, {"b", Clip({-400, -400, -400, -400}), 0, 1.0f, false});
+  std::vector<std::int16_t> out(2 * 5, 1);
+  mixer.Mix(out.data(), 5, 2);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{100, 100, 600, 600, 1100, 1100, -400, -400, 0, 0}));
+  EXPECT_FALSE(mixer.Busy(0)) << "a one-shot stops at its end";
+  EXPECT_FALSE(mixer.Busy(2));
+}
+
+TEST(VoiceMixer, LoopsWrapRoundStopsSilenceAndLoudSumsAreClipped) {
+  VoiceMixer mixer;
+  mixer.Start(0, {"loop", Clip({30000, 10}), 0, 1.0f, true});
+  mixer.Start(1, {"loud", Clip({30000, 30000, 30000}), 0, 1.0f, false});
+  std::vector<std::int16_t> out(5);
+  mixer.Mix(out.data(), 5, 1);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{32767, 30010, 32767, 10, 30000}));
+  EXPECT_TRUE(mixer.Busy(0));
+  mixer.Stop(0);
+  mixer.Mix(out.data(), 2, 1);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_FALSE(mixer.Busy(0));
+}
+
+TEST(VoiceMixer, AVoiceWaitsSilentlyForItsClip) {
+  VoiceMixer mixer;
+  mixer.Start(0, {"late", nullptr, 0, 1.0f, true});
+  std::vector<std::int16_t> out(3, 5);
+  mixer.Mix(out.data(), 3, 1);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{0, 0, 0}));
+  EXPECT_TRUE(mixer.Busy(0));
+  mixer.Supply("other", Clip({7}));
+  mixer.Supply("late", Clip({9, 8}));
+  mixer.Mix(out.data(), 3, 1);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{9, 8, 9})) << "from its beginning";
 }
 
 }  // namespace

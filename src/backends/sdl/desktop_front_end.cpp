@@ -134,6 +134,8 @@ void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
   input.SetLetterbox(window_->CurrentLetterbox());
   bool running = true;
   for (long frame = 0; running && (frameLimit <= 0 || frame < frameLimit); ++frame) {
+    const auto began = FramePacer::Clock::now();
+    const bool shown = window_->PresentedFrames() > 0;
     running = PumpEvents(input, *window_);
     devices_->audio.Update();
     devices_->platform.ReapOpeners();
@@ -145,14 +147,19 @@ void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
     }
     world.Frame(delta);
     pacer.SetRate(devices_->platform.TargetFrameRate());
-    // While the world has nothing to do, the loop sleeps until an event or its next timer.
+    // While the world has nothing to do, the loop sleeps until an event or its next timer;
+    // a recorded session runs every frame, so that its record holds every frame.
     std::int64_t quiet = 0;
-    if (!window_->drawEveryFrame && running) {
+    if (!window_->drawEveryFrame && !listener_ && running) {
       quiet = world.QuietFrames(pacer.FrameTicks());
       // Frames slept through count towards a measurement's limit.
       if (frameLimit > 0) quiet = std::min<std::int64_t>(quiet, frameLimit - frame - 1);
       // Nothing changes while it sleeps, so the screen must show this frame's state.
       if (quiet > 0) window_->Settle(world);
+    }
+    if (shown) {
+      longestFrame_ = std::max(longestFrame_, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                  FramePacer::Clock::now() - began));
     }
     const std::int64_t slept = pacer.WaitForNextFrame(quiet, WaitForEvent);
     world.SkipFrames(slept, pacer.FrameTicks());

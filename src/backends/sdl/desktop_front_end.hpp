@@ -46,6 +46,9 @@ class DesktopFrontEnd {
 
   // Frames until the player quits, or until `frameLimit` frames have run (0: no limit).
   void Run(engine::World& world, long frameLimit);
+  // For measurements: the longest the loop worked between two sleeps once the first frame
+  // was on the screen (a frame, or the events, sound and world work that led to one).
+  std::chrono::microseconds LongestFrame() const { return longestFrame_; }
 
   // For a replay, whose world draws into this window: handles the window's events (only
   // closing and resizing count) and waits until `frameTime` more has passed since the
@@ -63,6 +66,7 @@ class DesktopFrontEnd {
   std::function<void()> onFirstFrame_;
   SessionListener* listener_ = nullptr;
   std::optional<std::chrono::steady_clock::time_point> watchDue_;
+  std::chrono::microseconds longestFrame_{0};
 };
 
 }  // namespace backends

@@ -1,12 +1,8 @@
 #include "backends/sdl/sdl_audio_device.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
-#include "backends/sdl/mixer_library.hpp"
 #include "backends/render/sound_recipes.hpp"
 #include "engine/log.hpp"
 
@@ -15,134 +11,151 @@ namespace backends {
 namespace {
 
 constexpr int kSampleRate = 44100;
-constexpr int kChunkFrames = 1024;
+constexpr int kChunkFrames = 2048;
 
-// Interleaved 16-bit frames in the device's format, the mono sound on every output channel.
-std::vector<std::int16_t> ToDeviceFormat(const std::vector<float>& mono, int channels) {
-  std::vector<std::int16_t> out;
-  out.reserve(mono.size() * static_cast<std::size_t>(channels));
-  for (float sample : mono) {
-    const auto value = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
-    for (int c = 0; c < channels; ++c) out.push_back(value);
-  }
-  return out;
-}
-
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-// The default output can be opened: probed before the mixer is loaded, so a machine without
-// sound never loads it.
-bool DeviceAvailable() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = kSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 2;
-  wanted.samples = kChunkFrames;
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device == 0) return false;
-  SDL_CloseAudioDevice(device);
-  return true;
+std::shared_ptr<const ClipSamples> ToSamples(const std::vector<float>& mono) {
+  auto samples = std::make_shared<ClipSamples>(mono.size());
+  std::transform(mono.begin(), mono.end(), samples->begin(),
+                 [](float sample) { return static_cast<std::int16_t>(std::lround(sample * 32767.0f)); });
+  return samples;
 }
 
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-  if (synthesis_.valid()) synthesis_.wait();
-  if (state_ != State::Open) return;
-  mixer_->HaltChannel(-1);
-  for (auto& [name, clip] : clips_) mixer_->FreeChunk(clip.chunk);
-  mixer_->CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlAudioDevice::Open() {
-  if (state_ != State::Closed) return state_ == State::Open;
-  // Our own hold on the audio subsystem, released in the destructor whoever else holds it.
-  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  const std::string problem = started ? OpenMixer() : SDL_GetError();
-  if (!problem.empty()) {
-    engine::Log::Warning("No sound device (" + problem + "): the game runs silent");
-    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    state_ = State::Silent;
-    waiting_.clear();
-    return false;
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
   }
-  state_ = State::Open;
-  int rate = kSampleRate;
-  Uint16 format = AUDIO_S16SYS;
-  int channels = 2;
-  mixer_->QuerySpec(&rate, &format, &channels);
-  allocated_ = mixer_->AllocateChannels(std::max(channelCount_, 1));
-  synthesis_ = std::async(std::launch::async, [rate, channels] {
-    Bank bank;
-    for (const std::string& name : SynthesizedClipNames()) {
-      bank[name] = ToDeviceFormat(SynthesizeClip(name, rate), channels);
-    }
-    return bank;
-  });
-  return true;
+  wake_.notify_all();
+  worker_.join();
 }
 
-std::string SdlAudioDevice::OpenMixer() {
-  if (!DeviceAvailable()) return SDL_GetError();
-  std::string error;
-  mixer_ = MixerLibrary::Get(error);
-  if (!mixer_) return error;
-  if (mixer_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return SDL_GetError();
+void SdlAudioDevice::Open() {
+  std::lock_guard lock(mutex_);
+  if (state_ != State::Closed) return;
+  state_ = State::Opening;
+  worker_ = std::thread([this] { Work(); });
+}
+
+void SdlAudioDevice::Work() {
+  // Our own hold on the audio subsystem, released when the worker ends, whoever else holds it.
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  std::string problem = started ? OpenDevice() : SDL_GetError();
+  std::unique_lock lock(mutex_);
+  state_ = problem.empty() ? State::Open : State::Silent;
+  problem_ = std::move(problem);
+  if (state_ == State::Silent) {
+    mixer_ = {};
+    wanted_.clear();
+  }
+  wake_.notify_all();
+  while (state_ == State::Open) {
+    wake_.wait(lock, [this] { return stopping_ || !wanted_.empty(); });
+    if (stopping_) break;
+    const std::string clip = wanted_.front();
+    const int rate = rate_;
+    lock.unlock();
+    std::shared_ptr<const ClipSamples> samples = ToSamples(SynthesizeClip(clip, rate));
+    lock.lock();
+    wanted_.pop_front();
+    clips_[clip] = samples;
+    mixer_.Supply(clip, samples);
+    wake_.notify_all();
+  }
+  lock.unlock();
+  // Closing waits for the audio thread: here, not on the frame loop's thread.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlAudioDevice::OpenDevice() {
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = kChunkFrames;
+  wanted.callback = &SdlAudioDevice::Fill;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  const SDL_AudioDeviceID device =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device == 0) return SDL_GetError();
+  {
+    std::lock_guard lock(mutex_);
+    device_ = device;
+    rate_ = obtained.freq;
+    outputChannels_ = obtained.channels;
+  }
+  SDL_PauseAudioDevice(device, 0);
   return "";
 }
 
-void SdlAudioDevice::WaitForClips() {
-  if (synthesis_.valid()) synthesis_.wait();
-  Update();
+void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
+  auto& device = *static_cast<SdlAudioDevice*>(self);
+  std::lock_guard lock(device.mutex_);
+  const int channels = std::max(device.outputChannels_, 1);
+  device.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream),
+                    static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(channels), channels);
 }
 
 void SdlAudioDevice::Update() {
-  if (!synthesis_.valid() || synthesis_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  InstallClips(synthesis_.get());
-  // One-shots asked for while the clips were being made are stale by now; loops (the
-  // music) start late rather than never.
-  auto waiting = std::move(waiting_);
-  waiting_.clear();
-  for (const auto& [channel, playback] : waiting) {
-    if (playback.loop) Start(channel, playback);
+  std::string problem;
+  {
+    std::lock_guard lock(mutex_);
+    if (warned_ || state_ != State::Silent) return;
+    warned_ = true;
+    problem = problem_;
   }
+  engine::Log::Warning("No sound device (" + problem + "): the game runs silent");
 }
 
-void SdlAudioDevice::InstallClips(Bank bank) {
-  for (auto& [name, samples] : bank) {
-    Clip& clip = clips_[name];
-    clip.samples = std::move(samples);
-    clip.chunk = mixer_->QuickLoadRaw(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                   static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+void SdlAudioDevice::WaitUntilSettled() {
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] {
+      return state_ == State::Closed || state_ == State::Silent || (state_ == State::Open && wanted_.empty());
+    });
   }
+  Update();
 }
 
-int SdlAudioDevice::OpenChannel() {
-  const int channel = channelCount_++;
-  if (state_ == State::Open && channelCount_ > allocated_) allocated_ = mixer_->AllocateChannels(channelCount_);
-  return channel;
+bool SdlAudioDevice::Silent() const {
+  std::lock_guard lock(mutex_);
+  return state_ == State::Silent;
+}
+
+bool SdlAudioDevice::Playing(int channel) const {
+  std::lock_guard lock(mutex_);
+  return mixer_.Busy(channel);
+}
+
+int SdlAudioDevice::ClipCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(clips_.size());
+}
+
+std::shared_ptr<const ClipSamples> SdlAudioDevice::Find(const std::string& clip) {
+  if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
+  if (std::find(wanted_.begin(), wanted_.end(), clip) == wanted_.end()) {
+    wanted_.push_back(clip);
+    wake_.notify_all();
+  }
+  return nullptr;
 }
 
 void SdlAudioDevice::Play(int channel, const Playback& playback) {
-  if (state_ == State::Silent || channel < 0) return;
-  if (!ClipsReady()) {
-    waiting_[channel] = playback;
-    return;
-  }
-  Start(channel, playback);
-}
-
-void SdlAudioDevice::Start(int channel, const Playback& playback) {
-  auto it = clips_.find(playback.clip);
-  if (it == clips_.end() || !it->second.chunk || channel >= allocated_) return;
-  mixer_->Volume(channel, MixerVolume(playback.volume));
-  mixer_->PlayChannelTimed(channel, it->second.chunk, playback.loop ? -1 : 0, -1);
+  if (channel < 0 || channel >= channelCount_) return;
+  std::lock_guard lock(mutex_);
+  if (state_ == State::Silent) return;
+  if (state_ != State::Open && !playback.loop) return;
+  mixer_.Start(channel, {playback.clip, Find(playback.clip), 0, playback.volume, playback.loop});
 }
 
 void SdlAudioDevice::Stop(int channel) {
-  waiting_.erase(channel);
-  if (state_ == State::Open && channel >= 0 && channel < allocated_) mixer_->HaltChannel(channel);
+  std::lock_guard lock(mutex_);
+  mixer_.Stop(channel);
 }
 
 }  // namespace backends

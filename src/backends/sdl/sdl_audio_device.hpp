@@ -1,24 +1,26 @@
 #pragma once
 
-#include <cstdint>
-#include <future>
-#include <map>
-#include <string>
-#include <vector>
+#include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "backends/sdl/voice_mixer.hpp"
 #include "engine/services.hpp"
 
-struct Mix_Chunk;
-
-namespace backends {
-struct MixerLibrary;
-}
-
 namespace backends {
 
-// Sound through SDL2_mixer: one mixer channel per engine channel, every clip synthesised by
-// our own code on a worker thread once the device is open. Without a sound device the game
-// runs silent, with one warning in the log.
+// Sound through SDL's own audio device, mixed by our VoiceMixer in SDL's audio callback, one
+// voice per engine channel. A worker thread opens the device, so the frame loop never waits
+// for the system's sound, then makes each clip from its recipe the first time it is asked
+// for and keeps it: a request waits for its clip (a few milliseconds; the music, asked for
+// first, a little longer). Without a sound device the game runs silent, with one warning in
+// the log.
 class SdlAudioDevice : public engine::AudioDevice {
  public:
   SdlAudioDevice() = default;
@@ -26,43 +28,51 @@ class SdlAudioDevice : public engine::AudioDevice {
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
   ~SdlAudioDevice() override;
 
-  // Opens the device (once) and starts the synthesis; returns whether sound will be heard.
-  // A loop asked for before its clip is ready starts when it is; a one-shot is dropped.
-  bool Open();
-  // Hands finished clips to the mixer and starts the looping requests that waited for them.
-  // Cheap when there is nothing to do; the frame loop calls it every frame.
+  // Starts opening the device (once) and returns at once. One-shots asked for before it is
+  // open are dropped as stale; loops (the music) wait for it.
+  void Open();
+  // Logs the warning of a missing device once it is known. Cheap; the frame loop calls it.
   void Update();
-  bool Silent() const { return state_ == State::Silent; }
-  bool ClipsReady() const { return !clips_.empty(); }
-  // Waits for the synthesis, for tests and tools.
-  void WaitForClips();
+  // Waits until the device is open or known missing and every clip asked for is made, then
+  // updates: for tests and tools.
+  void WaitUntilSettled();
+  bool Silent() const;
+  // The channel plays, or waits for its clip.
+  bool Playing(int channel) const;
+  // The clips made so far.
+  int ClipCount() const;
 
-  int OpenChannel() override;
+  int OpenChannel() override { return channelCount_++; }
   // The pitch is not applied: every sound of the game plays at its synthesised pitch.
   void Play(int channel, const Playback& playback) override;
   void Stop(int channel) override;
 
  private:
-  enum class State { Closed, Open, Silent };
-  using Samples = std::vector<std::int16_t>;
-  using Bank = std::map<std::string, Samples>;
-  struct Clip {
-    Samples samples;
-    Mix_Chunk* chunk = nullptr;
-  };
+  enum class State { Closed, Opening, Open, Silent };
 
-  // Why no sound can be had, or empty when the mixer is open.
-  std::string OpenMixer();
-  void InstallClips(Bank bank);
-  void Start(int channel, const Playback& playback);
+  static void Fill(void* self, Uint8* stream, int bytes);
+  void Work();
+  // Why no device could be opened, or empty once it plays.
+  std::string OpenDevice();
+  // Under the lock: the clip's samples, asking the worker to make them when they are missing.
+  std::shared_ptr<const ClipSamples> Find(const std::string& clip);
 
-  State state_ = State::Closed;
-  const MixerLibrary* mixer_ = nullptr;
   int channelCount_ = 0;
-  int allocated_ = 0;
-  std::future<Bank> synthesis_;
-  std::map<std::string, Clip, std::less<>> clips_;
-  std::map<int, Playback> waiting_;
+  bool warned_ = false;
+  std::thread worker_;
+
+  // Shared with the worker and the audio callback.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  State state_ = State::Closed;
+  std::string problem_;
+  bool stopping_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 0;
+  int outputChannels_ = 0;
+  VoiceMixer mixer_;
+  std::map<std::string, std::shared_ptr<const ClipSamples>, std::less<>> clips_;
+  std::deque<std::string> wanted_;
 };
 
 }  // namespace backends
