@@ -12,4 +12,8 @@ void PriceTag::Update() {
   if (text) text->SetText(std::to_string(ReadStored(GetWorld().Prefs(), key, kPriceRange)));
 }
 
+bool PriceTag::UpdateHasWork() const {
+  return text && text->GetText() != std::to_string(GetWorld().Prefs().GetInt(key));
+}
+
 }  // namespace tarnvelt

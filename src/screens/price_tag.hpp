@@ -18,6 +18,8 @@ class PriceTag : public engine::Behaviour<PriceTag> {
   std::string key;
 
   void Update() override;
+  // Only while the price shown is not the stored one.
+  bool UpdateHasWork() const override;
 };
 
 }  // namespace tarnvelt
