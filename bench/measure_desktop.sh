@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Measures the desktop game against the bare SDL floor (bench/sdl_floor) on a virtual display,
 # for the default render path (under Xvfb: OpenGL on Mesa's software rasteriser) and the pure
-# software renderer. A measurement tool, not a test: it installs Xvfb (and valgrind) if missing.
+# software renderer, with sound on: SDL's dummy audio driver unless SDL_AUDIODRIVER says
+# another (disk, say). A measurement tool, not a test: it installs Xvfb (and valgrind) if
+# missing.
 #
 #   bench/measure_desktop.sh [FLOOR [GAME]]
-#       medians over RUNS runs (default 5) of: time from exec to the first presented frame,
-#       peak RSS after 10 s, CPU on the still screen from 10 s to 20 s; then game/floor and
-#       the budgets. GAME "-" measures the floor alone. The game is measured on three still
-#       screens: "game" the main menu of a first start, "play" the game screen (Enter on the
-#       menu of a finished tutorial), "pause" the pause panel over it (then Escape).
+#       medians over RUNS runs (default 11), game and floor in turn, of: time from exec to the
+#       first presented frame, peak RSS after 10 s, the floor's CPU drawing every frame from
+#       10 s to 15 s, the game's CPU on its still screen over STILL_SECONDS (default 60) from
+#       10 s, the game's CPU drawing every frame (TARNVELT_DRAW_EVERY_FRAME) from 10 s to 15 s,
+#       and the game's longest loop pass after its first frame; then game/floor and the
+#       budgets, each said to be met or not. GAME "-" measures the floor alone. The game is
+#       measured on three still screens: "game" the main menu of a first start, "play" the
+#       game screen (Enter on the menu of a finished tutorial), "pause" the pause panel over
+#       it (then Escape); "drawing" is the game screen drawn every frame.
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
 #       instructions per drawn frame under callgrind, software renderer: two runs of N1 and N2
-#       frames each, (I(N2) - I(N1)) / (N2 - N1), so start-up and shut-down cancel out.
+#       frames each, (I(N2) - I(N1)) / (N2 - N1), so start-up and shut-down cancel out; the
+#       game also in full screen on a display of 16 times the window's pixels.
 #
 # FLOOR defaults to build/bench/tarnvelt_sdl_floor, GAME to build/tarnvelt (from the checkout).
 set -euo pipefail
@@ -24,7 +31,9 @@ if [[ ${1:-} == --callgrind ]]; then
 fi
 FLOOR=${1:-$ROOT/build/bench/tarnvelt_sdl_floor}
 GAME=${2:-$ROOT/build/tarnvelt}
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-11}
+STILL_SECONDS=${STILL_SECONDS:-60}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 CALLGRIND_FRAMES=${CALLGRIND_FRAMES:-"120 240"}
 FIRST_FRAME_TIMEOUT_S=30
 CLOCK_TICKS=$(getconf CLK_TCK)
@@ -54,11 +63,12 @@ install_missing() {
   as_root apt-get install -y "$2" >/dev/null || { as_root apt-get update >/dev/null && as_root apt-get install -y "$2" >/dev/null; }
 }
 
+# start_display [SCREEN]: a virtual display of SCREEN (default 1080x1920) as DISPLAY.
 start_display() {
-  local n
+  local n screen=${1:-1080x1920}
   for n in $(seq 97 160); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
       if [[ -S /tmp/.X11-unix/X$n ]]; then
@@ -84,8 +94,9 @@ sleep_until() {
   if ((left_ns > 0)); then sleep "$(awk -v ns="$left_ns" 'BEGIN { printf "%.3f", ns / 1e9 }')"; fi
 }
 
-# utime + stime in clock ticks; the command name may hold spaces, so fields count from its ')'.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# CPU time of every thread of the process in nanoseconds, from the scheduler's own account
+# (clock ticks are too coarse for a tenth of a percent).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.0f\n", ns }'; }
 
 # The command line of one program: floor, or the game on a fresh data directory (one whose
 # tutorial is finished for the screens past the menu).
@@ -103,7 +114,7 @@ command_of() {
 # The keys that lead from the main menu to the program's screen.
 keys_of() {
   case $1 in
-    play) echo Return ;;
+    play | drawing) echo Return ;;
     pause) echo Return Escape ;;
   esac
 }
@@ -116,14 +127,18 @@ send_keys() {
     echo "  xdotool could not type $* into the game" >&2
 }
 
-# measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent", or fails.
+# measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent longest-frame-ms",
+# or fails.
 measure_once() {
-  local err="$WORK/stderr" start="$WORK/start" pid line first_us start_ns hwm t1 t2 c1 c2
+  local err="$WORK/stderr" start="$WORK/start" pid line first_us start_ns hwm t1 t2 c1 c2 seconds=5 longest
   local -a cmd
   read -r -a cmd <<<"$(command_of "$2")"
+  [[ $2 == game || $2 == play || $2 == pause ]] && seconds=$STILL_SECONDS
+  local draw=0
+  [[ $2 == drawing ]] && draw=1
   rm -f "$err" "$start"
   # shellcheck disable=SC2086  # the path's environment is a list of words
-  env ${PATH_ENV[$1]} TARNVELT_REPORT_FIRST_FRAME=1 \
+  env ${PATH_ENV[$1]} TARNVELT_REPORT_FIRST_FRAME=1 TARNVELT_REPORT_LONGEST_FRAME=1 TARNVELT_DRAW_EVERY_FRAME=$draw \
     bash -c 'date +%s%N >"$0"; exec "$@"' "$start" "${cmd[@]}" >/dev/null 2>"$err" &
   pid=$!
   for _ in $(seq $((FIRST_FRAME_TIMEOUT_S * 20))); do
@@ -145,101 +160,143 @@ measure_once() {
   send_keys $(keys_of "$2")
   sleep_until "$start_ns" 10
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-  t1=$(now_ns); c1=$(cpu_ticks "$pid")
-  sleep_until "$start_ns" 20
-  t2=$(now_ns); c2=$(cpu_ticks "$pid")
+  t1=$(now_ns); c1=$(cpu_ns "$pid")
+  sleep_until "$start_ns" $((10 + seconds))
+  t2=$(now_ns); c2=$(cpu_ns "$pid")
   kill -TERM "$pid"
   wait "$pid" || true
-  awk -v f="$first_us" -v s="$start_ns" -v h="$hwm" -v c="$((c2 - c1))" -v hz="$CLOCK_TICKS" -v dt="$((t2 - t1))" \
-    'BEGIN { printf "%.1f %d %.2f\n", (f * 1000 - s) / 1e6, h, 100 * c / hz / (dt / 1e9) }'
+  longest=$(awk '/^longest-frame-us / { printf "%.1f", $2 / 1000 }' "$err")
+  awk -v f="$first_us" -v s="$start_ns" -v h="$hwm" -v c="$((c2 - c1))" -v dt="$((t2 - t1))" -v l="${longest:--}" \
+    'BEGIN { printf "%.1f %d %.3f %s\n", (f * 1000 - s) / 1e6, h, 100 * c / dt, l }'
 }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# measure PATH PROGRAM: prints the medians "first rss cpu" after the runs, or fails.
+# measure PATH PROGRAM...: the programs in turn, RUNS times, so that a change in the machine's
+# load falls on all alike; sets RESULT[PATH.PROGRAM] to the medians "first rss cpu longest",
+# or leaves it empty when a run failed.
+declare -A RESULT
 measure() {
-  local firsts=() rsses=() cpus=() run result
+  local path=$1 run program result
+  shift
+  declare -A firsts rsses cpus longests failed
   for run in $(seq "$RUNS"); do
-    result=$(measure_once "$1" "$2") || return 1
-    read -r f r c <<<"$result"
-    echo "  $1 $2 run $run: first frame $f ms, peak RSS $r KiB, still CPU $c %" >&2
-    firsts+=("$f"); rsses+=("$r"); cpus+=("$c")
+    for program in "$@"; do
+      [[ -n ${failed[$program]:-} ]] && continue
+      if ! result=$(measure_once "$path" "$program"); then
+        failed[$program]=1
+        continue
+      fi
+      read -r f r c l <<<"$result"
+      echo "  $path $program run $run: first frame $f ms, peak RSS $r KiB, CPU $c %, longest pass $l ms" >&2
+      firsts[$program]+=" $f"; rsses[$program]+=" $r"; cpus[$program]+=" $c"; longests[$program]+=" $l"
+    done
   done
-  echo "$(median "${firsts[@]}") $(median "${rsses[@]}") $(median "${cpus[@]}")"
+  for program in "$@"; do
+    RESULT[$path.$program]=
+    [[ -n ${failed[$program]:-} ]] && continue
+    # shellcheck disable=SC2086  # lists of numbers
+    RESULT[$path.$program]="$(median ${firsts[$program]}) $(median ${rsses[$program]}) $(median ${cpus[$program]}) $(median ${longests[$program]})"
+  done
 }
 
-verdict() { awk -v v="$1" -v limit="$2" -v op="$3" 'BEGIN { ok = op == "<" ? v < limit : v <= limit; print ok ? "within" : "OVER" }'; }
+# verdict VALUE LIMIT: "met" when VALUE <= LIMIT.
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print v <= limit ? "met" : "NOT MET" }'; }
+ratio() { awk -v g="$1" -v f="$2" 'BEGIN { printf "%.2f", g / f }'; }
+
+# The game's budgets against the floor, path by path.
+declare -A RSS_BUDGET=([default]=1.1 [software]=1.2)
+FIRST_FRAME_BUDGET=1.05
+STILL_CPU_BUDGET=0.1
+DRAWING_CPU_BUDGET=1.5
+STALL_BUDGET_MS=4
 
 figures() {
   local programs=(floor) path program
-  [[ $GAME != - ]] && programs+=(game play pause)
-  declare -A result
-  for path in "${PATHS[@]}"; do
-    for program in "${programs[@]}"; do
-      result[$path.$program]=$(measure "$path" "$program") || result[$path.$program]=
-    done
-  done
+  [[ $GAME != - ]] && programs+=(game play pause drawing)
+  for path in "${PATHS[@]}"; do measure "$path" "${programs[@]}"; done
   echo
-  printf '%-9s %-6s %15s %14s %13s\n' path program first-frame-ms peak-rss-MiB still-cpu-%
+  echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; still screen over $STILL_SECONDS s"
+  printf '%-9s %-8s %15s %14s %8s %17s\n' path program first-frame-ms peak-rss-MiB cpu-% longest-pass-ms
   for path in "${PATHS[@]}"; do
     for program in "${programs[@]}"; do
-      if [[ -z ${result[$path.$program]} ]]; then
-        printf '%-9s %-6s %15s\n' "$path" "$program" "no figures"
+      if [[ -z ${RESULT[$path.$program]} ]]; then
+        printf '%-9s %-8s %15s\n' "$path" "$program" "no figures"
         continue
       fi
-      read -r f r c <<<"${result[$path.$program]}"
-      printf '%-9s %-6s %15s %14.1f %13s\n' "$path" "$program" "$f" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$c"
+      read -r f r c l <<<"${RESULT[$path.$program]}"
+      printf '%-9s %-8s %15s %14.1f %8s %17s\n' "$path" "$program" "$f" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$c" "$l"
     done
   done
   [[ $GAME == - ]] && return
   echo
   for path in "${PATHS[@]}"; do
-    [[ -n ${result[$path.floor]} && -n ${result[$path.game]} ]] || continue
-    read -r ff fr _ <<<"${result[$path.floor]}"
-    read -r gf gr gc <<<"${result[$path.game]}"
-    local first_ratio rss_ratio
-    first_ratio=$(awk -v g="$gf" -v f="$ff" 'BEGIN { printf "%.2f", g / f }')
-    rss_ratio=$(awk -v g="$gr" -v f="$fr" 'BEGIN { printf "%.2f", g / f }')
-    echo "$path: game/floor first frame ${first_ratio}x ($(verdict "$first_ratio" 1.3 "<=") 1.3x)," \
-      "peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" 1.5 "<=") 1.5x)," \
-      "menu still-screen CPU ${gc} % ($(verdict "$gc" 1 "<") 1 % of one core)"
+    [[ -n ${RESULT[$path.floor]} && -n ${RESULT[$path.game]} && -n ${RESULT[$path.drawing]} ]] || continue
+    read -r ff fr fc _ <<<"${RESULT[$path.floor]}"
+    read -r gf gr gc gl <<<"${RESULT[$path.game]}"
+    read -r _ _ dc _ <<<"${RESULT[$path.drawing]}"
+    local first_ratio rss_ratio drawing_ratio
+    first_ratio=$(ratio "$gf" "$ff")
+    rss_ratio=$(ratio "$gr" "$fr")
+    drawing_ratio=$(ratio "$dc" "$fc")
+    echo "$path: first frame ${first_ratio}x the floor's ($(verdict "$first_ratio" $FIRST_FRAME_BUDGET): <= ${FIRST_FRAME_BUDGET}x)"
+    echo "$path: peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" "${RSS_BUDGET[$path]}"): <= ${RSS_BUDGET[$path]}x)"
+    echo "$path: menu still-screen CPU ${gc} % of a core ($(verdict "$gc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     for program in play pause; do
-      [[ -n ${result[$path.$program]} ]] || continue
-      read -r _ _ gc <<<"${result[$path.$program]}"
-      echo "$path: $program still-screen CPU ${gc} % ($(verdict "$gc" 1 "<") 1 % of one core)"
+      [[ -n ${RESULT[$path.$program]} ]] || continue
+      read -r _ _ pc _ <<<"${RESULT[$path.$program]}"
+      echo "$path: $program still-screen CPU ${pc} % of a core ($(verdict "$pc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     done
+    echo "$path: CPU drawing every frame ${drawing_ratio}x the floor's ($(verdict "$drawing_ratio" $DRAWING_CPU_BUDGET): <= ${DRAWING_CPU_BUDGET}x)"
+    echo "$path: longest loop pass after the first frame ${gl} ms ($(verdict "$gl" $STALL_BUDGET_MS): <= ${STALL_BUDGET_MS} ms)"
   done
 }
 
-# instructions PROGRAM FRAMES: callgrind's total instruction count for one run.
+# instructions PROGRAM FRAMES: callgrind's total instruction count for one run; PROGRAM is
+# floor, game, or big (the game in full screen).
 instructions() {
   local out="$WORK/callgrind.$1.$2" data
+  local -a extra=()
   if [[ $1 == floor ]]; then
     valgrind --tool=callgrind --callgrind-out-file="$out" "$FLOOR" --frames "$2" >/dev/null 2>"$out.log"
   else
+    [[ $1 == big ]] && extra=(--fullscreen)
     data=$(mktemp -d "$WORK/data-XXXXXX")
     TARNVELT_FRAMES=$2 TARNVELT_DRAW_EVERY_FRAME=1 \
-      valgrind --tool=callgrind --callgrind-out-file="$out" "$GAME" --data-dir "$data" --seed 1 >/dev/null 2>"$out.log"
+      valgrind --tool=callgrind --callgrind-out-file="$out" "$GAME" --data-dir "$data" --seed 1 "${extra[@]}" \
+      >/dev/null 2>"$out.log"
   fi
   awk '/^(summary|totals):/ { print $2; exit }' "$out"
+}
+
+# per_frame PROGRAM: instructions per drawn frame.
+per_frame() {
+  local n1 n2 i1 i2
+  read -r n1 n2 <<<"$CALLGRIND_FRAMES"
+  i1=$(instructions "$1" "$n1")
+  i2=$(instructions "$1" "$n2")
+  echo "$1: $i1 instructions for $n1 frames, $i2 for $n2: $(((i2 - i1) / (n2 - n1))) per frame" >&2
+  echo $(((i2 - i1) / (n2 - n1)))
 }
 
 callgrind() {
   install_missing valgrind valgrind
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-  local programs=(floor) program n1 n2 i1 i2
-  [[ $GAME != - ]] && programs+=(game)
-  read -r n1 n2 <<<"$CALLGRIND_FRAMES"
-  declare -A per_frame
-  for program in "${programs[@]}"; do
-    i1=$(instructions "$program" "$n1")
-    i2=$(instructions "$program" "$n2")
-    per_frame[$program]=$(((i2 - i1) / (n2 - n1)))
-    echo "$program: $i1 instructions for $n1 frames, $i2 for $n2: ${per_frame[$program]} per frame"
-  done
-  if [[ -n ${per_frame[game]:-} ]]; then
-    echo "game/floor per drawn frame: $(awk -v g="${per_frame[game]}" -v f="${per_frame[floor]}" 'BEGIN { printf "%.2f", g / f }')x"
-  fi
+  local floor game big
+  floor=$(per_frame floor)
+  [[ $GAME == - ]] && return
+  game=$(per_frame game)
+  local ratio_now
+  ratio_now=$(ratio "$game" "$floor")
+  echo "game/floor per drawn frame: ${ratio_now}x ($(verdict "$ratio_now" 1.5): <= 1.5x)"
+  # 16 times the pixels: the game in full screen on a display four times as wide and high.
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  start_display 2160x3840
+  big=$(per_frame big)
+  local growth
+  growth=$(ratio "$big" "$game")
+  echo "16x the pixels: ${growth}x the instructions per drawn frame ($(verdict "$growth" 16): at most linear)"
 }
 
 install_missing Xvfb xvfb

@@ -23,20 +23,30 @@ std::shared_ptr<const ClipSamples> ToSamples(const std::vector<float>& mono) {
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-  if (!worker_.joinable()) return;
+  if (!worker_) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  SDL_WaitThread(worker_, nullptr);
 }
 
 void SdlAudioDevice::Open() {
   std::lock_guard lock(mutex_);
   if (state_ != State::Closed) return;
   state_ = State::Opening;
-  worker_ = std::thread([this] { Work(); });
+  // An SDL thread, so that SDL releases what it keeps per thread when the worker ends.
+  worker_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<SdlAudioDevice*>(self)->Work();
+        return 0;
+      },
+      "tarnvelt-sound", this);
+  if (!worker_) {
+    state_ = State::Silent;
+    problem_ = SDL_GetError();
+  }
 }
 
 void SdlAudioDevice::Work() {

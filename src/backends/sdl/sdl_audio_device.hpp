@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "backends/sdl/voice_mixer.hpp"
 #include "engine/services.hpp"
@@ -59,7 +58,7 @@ class SdlAudioDevice : public engine::AudioDevice {
 
   int channelCount_ = 0;
   bool warned_ = false;
-  std::thread worker_;
+  SDL_Thread* worker_ = nullptr;
 
   // Shared with the worker and the audio callback.
   mutable std::mutex mutex_;
