@@ -42,10 +42,8 @@ void ReadableLabel::Update() {
 }
 
 bool ReadableLabel::UpdateHasWork() const {
-  if (!face) return false;
-  const engine::Color color = LabelColorOn(face->color);
-  auto differs = [&color](engine::Color now) { return now.r != color.r || now.g != color.g || now.b != color.b; };
-  return (text && differs(text->color)) || (mark && differs(mark->color));
+  return face && (face->color != lastFace_ || (text && (text->color.r != label_.r || text->color.g != label_.g ||
+                                                        text->color.b != label_.b)));
 }
 
 void ReadableLabel::RemapReferences(const engine::CloneMap& map) {

@@ -30,7 +30,7 @@ class ReadableLabel : public engine::Behaviour<ReadableLabel> {
   float markStrength = 0.7f;
 
   void Update() override;
-  // Only while the face's colour calls for another label colour.
+  // Only while the face has changed colour or the label lost the colour it was given.
   bool UpdateHasWork() const override;
   void RemapReferences(const engine::CloneMap& map) override;
 
