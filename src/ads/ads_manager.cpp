@@ -92,6 +92,8 @@ void AdsManager::Update() {
   }
 }
 
+bool AdsManager::UpdateHasWork() const { return GetWorld().GetPlatform().NetworkReachable() != isAdLoad; }
+
 void AdsManager::OnApplicationPause(bool paused) {
   if (!paused && IsAdAvailable() && !AppConstant::isGameplayInterAdShowing) ShowAppOpenAd();
 }

@@ -44,6 +44,8 @@ class AdsManager : public engine::Behaviour<AdsManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Only while the network's state is not the one the ads were last set up for.
+  bool UpdateHasWork() const override;
   void OnApplicationPause(bool paused) override;
   bool CallOperation(std::string_view name) override;
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <string_view>
 #include <utility>
 
 #include "engine/routine.hpp"
+#include "engine/time.hpp"
 
 namespace engine {
 
@@ -42,6 +44,9 @@ class Component : public std::enable_shared_from_this<Component> {
   // no component says yes. One that only reacts to input or to the screen's size says no
   // (both wake a sleeping loop); one that follows a value says whether it changed.
   virtual bool UpdateHasWork() const { return true; }
+  // While UpdateHasWork says no: the game time from which it will have work again, as when a
+  // countdown it keeps runs out (none by default). The world runs that frame.
+  virtual Ticks UpdateDueAt() const { return std::numeric_limits<Ticks>::max(); }
   virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Operations callable by name (delayed calls, buttons, clip events, the automation

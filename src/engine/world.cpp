@@ -231,6 +231,11 @@ bool World::WorksEveryFrame() const {
 Ticks World::NextDeadline() const {
   Ticks deadline = kForeverQuiet;
   for (const DelayedCall& call : delayedCalls_) deadline = std::min(deadline, call.due);
+  for (const Component* component : updateList_) {
+    if (component && component->enableNotified_ && component->started_) {
+      deadline = std::min(deadline, component->UpdateDueAt());
+    }
+  }
   for (const PendingDestroy& destroy : destroys_) deadline = std::min(deadline, destroy.due);
   for (const RoutineEntry& entry : routines_) {
     if (entry.stopped || !entry.handle) continue;

@@ -1,5 +1,7 @@
 #include "screens/ui_manager.hpp"
 
+#include <algorithm>
+
 #include "ads/ads_manager.hpp"
 #include "ads/interstitial_ad_appearing_panel.hpp"
 #include "board/app_constant.hpp"
@@ -63,10 +65,29 @@ void UiManager::UpdateCoin() {
   if (mainmenuPanel && mainmenuPanel->coinText) mainmenuPanel->coinText->SetText(coins);
 }
 
+bool UiManager::Counting() const {
+  return AdsManager::adsManager && GetWorld().GetPlatform().NetworkReachable() && !isAdLoad &&
+         AppConstant::isAdInGameplay;
+}
+
+bool UiManager::UpdateHasWork() const { return Counting() && isAdLoadForHigestBlock && !isHighestBlockAdReady; }
+
+engine::Ticks UiManager::UpdateDueAt() const {
+  if (!Counting()) return Behaviour::UpdateDueAt();
+  float left = AdsManager::adsManager->interstitialDelayTimer;
+  if (isAdLoadForHigestBlock) left = std::min(left, highestBlockShowTimer);
+  return lastUpdate_ + std::max<engine::Ticks>(engine::ToTicks(left), 1);
+}
+
 void UiManager::Update() {
+  const engine::Ticks now = GetWorld().Now();
+  // Frames slept through count too; a countdown that starts counts its own frame.
+  const engine::Ticks since = counted_ ? now - lastUpdate_ : engine::ToTicks(GetWorld().DeltaTime());
+  lastUpdate_ = now;
+  counted_ = Counting();
+  if (!counted_) return;
   AdsManager* ads = AdsManager::adsManager;
-  if (!ads || !GetWorld().GetPlatform().NetworkReachable() || isAdLoad || !AppConstant::isAdInGameplay) return;
-  const auto elapsed = static_cast<float>(GetWorld().DeltaTime());
+  const auto elapsed = static_cast<float>(engine::ToSeconds(since));
   ads->interstitialDelayTimer -= elapsed;
   if (ads->interstitialDelayTimer <= 0.0f) isAdLoad = true;
   if (!isAdLoadForHigestBlock) return;

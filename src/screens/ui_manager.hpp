@@ -77,8 +77,12 @@ class UiManager : public engine::Behaviour<UiManager> {
 
   void Awake() override;
   void Start() override;
-  // Counts play time towards the next in-play interstitial; nothing else each frame.
+  // Counts play time towards the next in-play interstitial; nothing else each frame. It
+  // counts the game time since its previous count, so a still screen may sleep until the
+  // countdown runs out.
   void Update() override;
+  bool UpdateHasWork() const override;
+  engine::Ticks UpdateDueAt() const override;
   bool CallOperation(std::string_view name) override;
 
   void PlaySound(std::string_view str);
@@ -92,7 +96,12 @@ class UiManager : public engine::Behaviour<UiManager> {
   void ShowInterAdOnHighestBlock();
 
  private:
+  // The countdowns run: in play, online, no interstitial due yet.
+  bool Counting() const;
+
   bool isHighestBlockAdReady = false;
+  engine::Ticks lastUpdate_ = 0;
+  bool counted_ = false;
 };
 
 }  // namespace tarnvelt

@@ -7,6 +7,7 @@
 #include "engine/big_integer.hpp"
 #include "engine/time.hpp"
 #include "engine/world.hpp"
+#include "screens/ui_manager.hpp"
 #include "support/boards.hpp"
 #include "support/game_harness.hpp"
 
@@ -66,11 +67,15 @@ class ScriptedGame {
     const std::string at = " @" + std::to_string(game_.World().FrameCount());
     for (const std::string& sound : game_.TakeSounds()) trace_.push_back("sound " + sound + at);
     for (engine::HapticKind kind : game_.TakeHaptics()) trace_.push_back("haptic " + std::to_string(static_cast<int>(kind)) + at);
+    const bool adDue = UiManager::uiManager && UiManager::uiManager->isAdLoad;
+    if (adDue != adDue_) trace_.push_back(std::string(adDue ? "interstitial due" : "interstitial not due") + at);
+    adDue_ = adDue;
   }
 
   GameHarness game_;
   bool sleep_;
   int ran_ = 0;
+  bool adDue_ = false;
   std::vector<std::string> trace_;
 };
 
@@ -89,6 +94,8 @@ Played Play(bool sleep) {
   game.Wait(240);
   game.Drag({8, 9});
   game.Wait(900);
+  // Past the in-play interstitial's countdown of two minutes.
+  game.Wait(7200);
   return {game.Trace(), game.FramesRun()};
 }
 
@@ -100,6 +107,9 @@ TEST(SleepingPlayTest, ASleepingLoopPlaysTheGameFrameForFrameLikeOneThatRunsEver
                           [](const std::string& line) { return line.starts_with("sound"); }),
             2)
       << "the script plays moves";
+  EXPECT_NE(std::find_if(stepped.trace.begin(), stepped.trace.end(),
+                         [](const std::string& line) { return line.starts_with("interstitial due"); }),
+            stepped.trace.end());
   EXPECT_LT(slept.framesRun, stepped.framesRun / 2) << "the still stretches were slept through";
 }
 
