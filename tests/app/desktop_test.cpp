@@ -86,10 +86,11 @@ TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {
   EXPECT_NE(prefs.find("\"saveTileNumbers\""), std::string::npos) << prefs;
 }
 
-// SDL's disk audio driver writes what the device would play into a file: 16-bit samples.
+// SDL's disk audio driver writes what the device would play into a file: 16-bit samples. Five
+// seconds, as the music is made after the first frame and a sanitizer build makes it slowly.
 TEST_F(DesktopTest, TheWindowedGameIsHeard) {
   const fs::path sound = dir_ / "sound.raw";
-  WindowRun run = Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "' TARNVELT_FRAMES=120");
+  WindowRun run = Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "' TARNVELT_FRAMES=300");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream file(sound, std::ios::binary);
   ASSERT_TRUE(file) << run.output;
