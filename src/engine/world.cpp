@@ -211,7 +211,11 @@ void World::SkipFrames(std::int64_t frames, Ticks delta) {
 }
 
 bool World::WorksEveryFrame() const {
-  if (tweens_.Active() || !animating_.empty() || pendingScene_ || !pendingStart_.empty()) return true;
+  if (tweens_.Active() || !animating_.empty() || pendingScene_) return true;
+  // Hidden components wait for their Start until they are shown again.
+  if (std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; })) {
+    return true;
+  }
   if (pointer_.Changed() || pointer_.EventsQueued()) return true;
   for (const Component* component : updateList_) {
     if (component && component->enableNotified_ && component->started_ && component->UpdateHasWork()) return true;

@@ -25,6 +25,8 @@ class ScriptedGame {
     game_.SaveGame(test::ColumnsBoard({{2, 2, 4, 8, 16, 32, 64, 128}, {2, 4, 4, 8, 16, 2, 4, 8}}), "40");
     game_.SetNormalPlay();
     game_.Start();
+    game_.EnterGame();
+    Note();
   }
 
   // `frames` frames of the script.
