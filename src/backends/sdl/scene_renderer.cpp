@@ -59,7 +59,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, con
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text)
-    : renderer_(renderer), text_(std::move(text)), icons_(renderer), masks_(renderer) {}
+    : renderer_(renderer), text_(std::move(text)), icons_(renderer), masks_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   scale_ = box.Scale();
@@ -73,7 +76,11 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, &screen);
   int clip = kNoClipYet;
   bool hidden = false;
-  for (const DrawItem& item : list.Items()) {
+  // The backdrop is the colour the output was cleared to: not painted a second time.
+  const auto& items = list.Items();
+  const std::size_t first = !items.empty() && IsBackdrop(items.front(), box.Logical()) ? 1 : 0;
+  for (std::size_t index = first; index < items.size(); ++index) {
+    const DrawItem& item = items[index];
     if (item.clip != clip) {
       clip = item.clip;
       hidden = !Clip(clip < 0 ? nullptr : &list.Clips()[static_cast<std::size_t>(clip)], screen);
@@ -216,10 +223,11 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   band(x0 + r, y1 - r, x1 - x0 - 2.0f * r, r);
   mesh_.Flush(renderer_);  // what came before stays below
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  // Opaque, the rectangles are plain fills, with nothing to blend.
-  if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  // Opaque, the rectangles are plain fills, with nothing to blend: the software renderer's
+  // fastest path. A graphics card blends them as cheaply and keeps them in one batch.
+  if (color.a == 255 && software_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectsF(renderer_, bands, count);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (software_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (r <= 0.0f) return;
   const int whole = static_cast<int>(r);
   using Shape = MaskCache::Shape;

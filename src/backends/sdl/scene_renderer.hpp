@@ -60,6 +60,8 @@ class SceneRenderer {
   Mesh mesh_;
   std::vector<SDL_FPoint> outline_;
   std::vector<SDL_FPoint> slice_;
+  // The software renderer, whose plain fills are fastest unblended.
+  bool software_ = false;
   float scale_ = 1.0f;
   engine::Vec2 offset_;
 };
