@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}/tarnvelt
 jobs=$(nproc)
+# A test executable that hangs fails after 15 minutes instead of holding the run until its end.
+timeout=${TEST_TIMEOUT:-900}
 
 source scripts/web_env.sh
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTARNVELT_GTEST_SOURCE=/usr/src/googletest >/dev/null
@@ -23,4 +25,4 @@ printf 'pref isStartTutorial int 1\nframes 40\nclick Canvas/MainMenuPanel/PlayGa
   "$scratch" | "$native" --headless --no-analytics --ads house --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
 node tests/web/browser_test.js build-web/site "$scratch/native.png" --seed 5
 
-ctest --test-dir build-web --output-on-failure -j "$jobs"
+ctest --test-dir build-web --output-on-failure --timeout "$timeout" -j "$jobs"
