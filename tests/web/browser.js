@@ -52,7 +52,17 @@ async function enterGame(page) {
   if (!menu.panels.includes('Canvas/MainMenuPanel')) return menu;
   const play = await probe(page, 'Canvas/MainMenuPanel/PlayGame');
   await tap(page, play.object);
-  await waitFor('the game screen', async () => !(await probe(page)).panels.includes('Canvas/MainMenuPanel'));
+  // With an interstitial ready, Play shows it first; the player closes it, once.
+  let closed = false;
+  await waitFor('the game screen', async () => {
+    if (!(await probe(page)).panels.includes('Canvas/MainMenuPanel')) return true;
+    const close = closed ? null : (await probe(page, 'HouseAdCard/CloseBtn')).object;
+    if (close && close.visible) {
+      closed = true;
+      await tap(page, close);
+    }
+    return false;
+  });
   return settle(page);
 }
 
