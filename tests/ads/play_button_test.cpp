@@ -25,11 +25,7 @@ class PlayButton : public ::testing::Test {
     game.WaitForMenu();
     game.StepSeconds(0.6);
   }
-  bool Visible(const std::string& path) {
-    engine::GameObject* object = game.World().Find("Canvas/" + path);
-    return object && object->ActiveInHierarchy();
-  }
-  bool InGame() { return Visible("GamePlayPanel") && !Visible("MainMenuPanel"); }
+  bool InGame() { return game.Visible("GamePlayPanel") && !game.Visible("MainMenuPanel"); }
   void LoadInterstitial() {
     ASSERT_TRUE(game.Ads().Fill(AdFormat::Interstitial));
     game.Step();

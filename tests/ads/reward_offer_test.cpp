@@ -35,10 +35,6 @@ class RewardOffer : public ::testing::Test {
     game.EnterGame();
   }
 
-  bool Visible(const std::string& path) {
-    engine::GameObject* object = game.World().Find("Canvas/" + path);
-    return object && object->ActiveInHierarchy();
-  }
   int Coins() { return game.Prefs().GetInt(AppConstant::gameCoinsCount); }
   void LoadRewarded() {
     ASSERT_TRUE(game.Ads().Fill(AdFormat::Rewarded));
@@ -66,8 +62,8 @@ TEST_F(RewardOffer, WithNoAdLoadedANoticeShowsAndNothingIsAsked) {
     game.Step();
     game.Ads().TakeJournal();
     WatchAdForTheHammer();
-    EXPECT_TRUE(Visible(online ? "RewardPanel/AdNotAvailableText" : "RewardPanel/InternetText")) << online;
-    EXPECT_TRUE(Visible("RewardPanel"));
+    EXPECT_TRUE(game.Visible(online ? "RewardPanel/AdNotAvailableText" : "RewardPanel/InternetText")) << online;
+    EXPECT_TRUE(game.Visible("RewardPanel"));
     EXPECT_EQ(game.Ads().Showing(), std::nullopt);
     UiManager::uiManager->rewardPanel->CloseBtn();
     game.StepSeconds(3);
@@ -78,7 +74,7 @@ TEST_F(RewardOffer, OfflineEvenALoadedAdIsNotShown) {
   LoadRewarded();
   game.Backend().platform.SetNetworkReachable(false);
   WatchAdForTheHammer();
-  EXPECT_TRUE(Visible("RewardPanel/InternetText"));
+  EXPECT_TRUE(game.Visible("RewardPanel/InternetText"));
   EXPECT_EQ(game.Ads().Showing(), std::nullopt);
 }
 
@@ -88,12 +84,12 @@ TEST_F(RewardOffer, AWatchedAdArmsTheHammerAndThePlayerPaysNothing) {
   EXPECT_EQ(game.Ads().Showing(), AdFormat::Rewarded);
   EXPECT_TRUE(AppConstant::isWatchAdUsingPowerUp);
   game.StepSeconds(0.8);
-  EXPECT_FALSE(Visible("RewardPanel")) << "the offer closed itself";
+  EXPECT_FALSE(game.Visible("RewardPanel")) << "the offer closed itself";
   ASSERT_TRUE(game.Ads().Reward(1));
   ASSERT_TRUE(game.Ads().Close());
   game.Step();
   EXPECT_TRUE(game.Grid().usingHamer);
-  EXPECT_TRUE(Visible("HamerPowerPanel"));
+  EXPECT_TRUE(game.Visible("HamerPowerPanel"));
   Smash();
   EXPECT_FALSE(game.Grid().usingHamer);
   EXPECT_EQ(Coins(), 300);

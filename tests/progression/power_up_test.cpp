@@ -41,16 +41,12 @@ class PowerUps : public ::testing::Test {
     game.TakeSounds();
   }
 
-  bool Visible(const std::string& path) {
-    engine::GameObject* object = game.World().Find("Canvas/" + path);
-    return object && object->ActiveInHierarchy();
-  }
   int Coins() { return game.Prefs().GetInt(AppConstant::gameCoinsCount); }
   // Opens the offer from the game screen's button and pays with coins.
   void ArmWithCoins(const char* button) {
     game.Click(std::string("GamePlayPanel/") + button);
     game.Step();
-    ASSERT_TRUE(Visible("RewardPanel/CoinBtn"));
+    ASSERT_TRUE(game.Visible("RewardPanel/CoinBtn"));
     game.Click("RewardPanel/CoinBtn");
     game.StepSeconds(0.8);
   }
@@ -68,9 +64,9 @@ TEST_F(PowerUps, TheCrownedTileRefusesTheHammerThenAnotherTileIsSmashed) {
   int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
   ArmWithCoins("UseSmashPow");
   EXPECT_TRUE(game.Grid().usingHamer);
-  EXPECT_FALSE(Visible("RewardPanel"));
-  EXPECT_FALSE(Visible("GamePlayPanel"));
-  EXPECT_TRUE(Visible("HamerPowerPanel"));
+  EXPECT_FALSE(game.Visible("RewardPanel"));
+  EXPECT_FALSE(game.Visible("GamePlayPanel"));
+  EXPECT_TRUE(game.Visible("HamerPowerPanel"));
   EXPECT_FALSE(AppConstant::isUiActive) << "the board takes the tap";
 
   game.Tap(0);
@@ -89,8 +85,8 @@ TEST_F(PowerUps, TheCrownedTileRefusesTheHammerThenAnotherTileIsSmashed) {
   sounds = game.TakeSounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "HammerHit"), 1);
   EXPECT_FALSE(game.Grid().usingHamer);
-  EXPECT_TRUE(Visible("GamePlayPanel"));
-  EXPECT_FALSE(Visible("HamerPowerPanel"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel"));
+  EXPECT_FALSE(game.Visible("HamerPowerPanel"));
   std::vector<BigInteger> after = Column(1);
   EXPECT_EQ(std::vector<BigInteger>(after.begin(), after.begin() + 7), std::vector<BigInteger>(before.begin() + 1, before.end()));
   EXPECT_EQ(Coins(), 300) << "the price is taken a second after the hit";
@@ -132,7 +128,7 @@ TEST_F(PowerUps, ASwapExchangesTwoValuesAndCosts) {
   EXPECT_FALSE(game.Grid().tiles[8]->swapSelectedSPrite->Enabled());
   EXPECT_FALSE(game.Grid().usingSwap2nd);
   EXPECT_EQ(Coins(), 200);
-  EXPECT_TRUE(Visible("GamePlayPanel"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel"));
   EXPECT_EQ(game.Grid().tiles[8]->Object().scale, (engine::Vec3{1, 1, 1}));
 }
 
@@ -154,8 +150,8 @@ TEST_F(PowerUps, TheSameTileTwiceCancelsTheSwapForFree) {
   game.StepSeconds(1.2);
   EXPECT_FALSE(game.Grid().usingSwap1st || game.Grid().usingSwap2nd);
   EXPECT_FALSE(game.Grid().tiles[10]->swapSelectedSPrite->Enabled());
-  EXPECT_FALSE(Visible("SwapPowerPanel"));
-  EXPECT_TRUE(Visible("GamePlayPanel"));
+  EXPECT_FALSE(game.Visible("SwapPowerPanel"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel"));
   EXPECT_EQ(Coins(), 300);
   EXPECT_EQ(game.Grid().selectedTiles, 0);
 }
@@ -165,7 +161,7 @@ TEST_F(PowerUps, ClosingTheModePanelCancelsWithoutCharge) {
   game.Click("HamerPowerPanel/CloseBtn");
   game.Step();
   EXPECT_FALSE(game.Grid().usingHamer);
-  EXPECT_TRUE(Visible("GamePlayPanel/UseSmashPow"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel/UseSmashPow"));
   EXPECT_TRUE(game.World().Find("Canvas/GamePlayPanel/UseSwapPow")->GetComponent<engine::Button>()->interactable);
   game.Tap(9);
   game.StepSeconds(2.5);
@@ -197,8 +193,8 @@ TEST_F(PowerUps, PricesComeOffTheBalanceUntilTheOfferRunsOutOfCoins) {
   RewardPanel& offer = *UiManager::uiManager->rewardPanel;
   EXPECT_EQ(offer.descriptionText->GetText(), "Running out of coins");
   EXPECT_EQ(offer.banner->sprite, offer.alertBaner);
-  EXPECT_FALSE(Visible("RewardPanel/CoinBtn"));
-  EXPECT_TRUE(Visible("RewardPanel/OutOfCoins"));
+  EXPECT_FALSE(game.Visible("RewardPanel/CoinBtn"));
+  EXPECT_TRUE(game.Visible("RewardPanel/OutOfCoins"));
   EXPECT_EQ(offer.adValue, 2);
 }
 
@@ -209,7 +205,7 @@ TEST_F(PowerUps, ABalanceEqualToThePriceCanPay) {
   RewardPanel& offer = *UiManager::uiManager->rewardPanel;
   EXPECT_EQ(offer.descriptionText->GetText(), "Watch Ad to Swipe Block");
   EXPECT_EQ(offer.coinValue1->GetText(), "100");
-  EXPECT_TRUE(Visible("RewardPanel/CoinBtn"));
+  EXPECT_TRUE(game.Visible("RewardPanel/CoinBtn"));
   EXPECT_EQ(offer.adValue, 1);
 }
 
@@ -229,15 +225,15 @@ TEST_F(PowerUps, WatchingAnAdWithoutOneShowsTheRightNotice) {
     game.Click("RewardPanel/WatchAd");
     game.Step();
     for (const char* notice : {"InternetTextWithoutCoin", "InternetText", "AdNotAvailableTextWithoutCoin", "AdNotAvailableText"}) {
-      EXPECT_EQ(Visible(std::string("RewardPanel/") + notice), std::string(notice) == c.notice) << c.notice << " / " << notice;
+      EXPECT_EQ(game.Visible(std::string("RewardPanel/") + notice), std::string(notice) == c.notice) << c.notice << " / " << notice;
     }
-    EXPECT_TRUE(Visible("RewardPanel")) << "the offer stays open";
+    EXPECT_TRUE(game.Visible("RewardPanel")) << "the offer stays open";
     EXPECT_FALSE(AppConstant::isWatchAdUsingPowerUp);
     game.StepSeconds(2.5);
-    EXPECT_FALSE(Visible(std::string("RewardPanel/") + c.notice)) << "hidden after 2.5 s";
+    EXPECT_FALSE(game.Visible(std::string("RewardPanel/") + c.notice)) << "hidden after 2.5 s";
     offer.CloseBtn();
     game.StepSeconds(0.8);
-    EXPECT_FALSE(Visible("RewardPanel"));
+    EXPECT_FALSE(game.Visible("RewardPanel"));
   }
 }
 
@@ -272,13 +268,13 @@ TEST_F(PowerUps, AChargeStillOwedCountsAsSpent) {
   ArmWithCoins("UseSmashPow");
   game.Tap(9);
   game.StepSeconds(1.3);
-  ASSERT_TRUE(Visible("GamePlayPanel/UseSmashPow")) << "the button is back before the charge";
+  ASSERT_TRUE(game.Visible("GamePlayPanel/UseSmashPow")) << "the button is back before the charge";
   EXPECT_EQ(Coins(), 100);
   game.Click("GamePlayPanel/UseSmashPow");
   game.Step();
   RewardPanel& offer = *UiManager::uiManager->rewardPanel;
   EXPECT_EQ(offer.descriptionText->GetText(), "Running out of coins");
-  EXPECT_FALSE(Visible("RewardPanel/CoinBtn"));
+  EXPECT_FALSE(game.Visible("RewardPanel/CoinBtn"));
   // Even a coin action left over from an earlier preparation cannot arm it.
   offer.UseSmashPowerWithCoin();
   game.StepSeconds(2.5);
@@ -321,8 +317,8 @@ TEST_F(PowerUps, AGameOverPanelThatIsClosingTakesNoSecondPress) {
   game.StepSeconds(0.8);
   EXPECT_TRUE(game.Grid().usingHamer);
   EXPECT_FALSE(game.Grid().usingSwap1st);
-  EXPECT_TRUE(Visible("HamerPowerPanel"));
-  EXPECT_FALSE(Visible("SwapPowerPanel"));
+  EXPECT_TRUE(game.Visible("HamerPowerPanel"));
+  EXPECT_FALSE(game.Visible("SwapPowerPanel"));
   game.Tap(9);
   game.StepSeconds(2.5);
   EXPECT_EQ(Coins(), 200);
@@ -333,8 +329,8 @@ TEST_F(PowerUps, TheGameOverPanelOffersThePowerUps) {
   game.Step();
   game.Click("GameOverPanel/UseHamerPower");
   game.StepSeconds(0.8);
-  EXPECT_FALSE(Visible("GameOverPanel"));
-  EXPECT_TRUE(Visible("RewardPanel"));
+  EXPECT_FALSE(game.Visible("GameOverPanel"));
+  EXPECT_TRUE(game.Visible("RewardPanel"));
   EXPECT_TRUE(AppConstant::isUiActive);
   EXPECT_EQ(UiManager::uiManager->rewardPanel->adValue, 2);
 }

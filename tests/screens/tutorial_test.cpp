@@ -26,10 +26,6 @@ class Tutorial : public ::testing::Test {
     game.EnterGame();
   }
 
-  bool Visible(const std::string& path) {
-    engine::GameObject* object = game.World().Find("Canvas/" + path);
-    return object && object->ActiveInHierarchy();
-  }
   // Steps until the condition holds; fails after `seconds`.
   void StepUntil(const std::function<bool()>& condition, double seconds, const char* what) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
@@ -42,7 +38,7 @@ class Tutorial : public ::testing::Test {
   void WaitForStep(int n) {
     StepUntil(
         [&] {
-          return Visible("TutorialManager") && game.Grid().currTutorialNum == n &&
+          return game.Visible("TutorialManager") && game.Grid().currTutorialNum == n &&
                  game.Prefs().GetInt(AppConstant::isCurrTutorialEnded) == 0 && game.Grid().tiles[0] &&
                  !game.Grid().tiles[0]->Object().Destroyed() && ShownTiles().size() < 40;
         },
@@ -71,9 +67,9 @@ class Tutorial : public ::testing::Test {
 TEST_F(Tutorial, IsPlayedThroughAndEndsInANormalRandomGameSavedAsSuch) {
   WaitForStep(0);
   EXPECT_EQ(game.Prefs().GetInt(AppConstant::gameCoinsCount), 300);
-  EXPECT_TRUE(Visible("TutorialManager"));
-  EXPECT_FALSE(Visible("GamePlayPanel/CoinBar")) << "the coin bar waits for the end";
-  EXPECT_FALSE(Visible("GamePlayPanel/SettingBtn"));
+  EXPECT_TRUE(game.Visible("TutorialManager"));
+  EXPECT_FALSE(game.Visible("GamePlayPanel/CoinBar")) << "the coin bar waits for the end";
+  EXPECT_FALSE(game.Visible("GamePlayPanel/SettingBtn"));
   EXPECT_FALSE(AppConstant::isUiActive);
   EXPECT_EQ(Heading(), "Link equal numbers");
   EXPECT_EQ(ShownTiles(), (std::vector<int>{19, 20}));
@@ -82,7 +78,7 @@ TEST_F(Tutorial, IsPlayedThroughAndEndsInANormalRandomGameSavedAsSuch) {
   // Pause and settings wait for the tutorial to end.
   game.Click("GamePlayPanel/PauseBtn");
   game.Step();
-  EXPECT_FALSE(Visible("PausePanel"));
+  EXPECT_FALSE(game.Visible("PausePanel"));
 
   // The hand shows the chain: it appears on the first tile and glides to the second.
   game.StepSeconds(0.8);
@@ -129,13 +125,13 @@ TEST_F(Tutorial, IsPlayedThroughAndEndsInANormalRandomGameSavedAsSuch) {
   WaitForStep(3);
   EXPECT_EQ(Heading(), "The hammer");
   EXPECT_TRUE(game.World().Find("Canvas/GamePlayPanel/UseSmashPow/TutAnim")->GetComponent<engine::Image>()->Enabled());
-  EXPECT_TRUE(Visible("GamePlayPanel/UseSmashPow/TutHand"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel/UseSmashPow/TutHand"));
   game.Click("GamePlayPanel/UseSwapPow");
   EXPECT_FALSE(game.Grid().usingSwap1st);
   game.Click("GamePlayPanel/UseSmashPow");
   EXPECT_TRUE(game.Grid().usingHamer);
-  EXPECT_FALSE(Visible("RewardPanel"));
-  EXPECT_FALSE(Visible("GamePlayPanel/UseSmashPow/TutHand"));
+  EXPECT_FALSE(game.Visible("RewardPanel"));
+  EXPECT_FALSE(game.Visible("GamePlayPanel/UseSmashPow/TutHand"));
   game.StepSeconds(0.4);
   EXPECT_TRUE(hand.ActiveSelf()) << "the hand points at the tile to smash";
   game.Tap(19);
@@ -161,9 +157,9 @@ TEST_F(Tutorial, IsPlayedThroughAndEndsInANormalRandomGameSavedAsSuch) {
   StepUntil([&] { return game.Prefs().GetInt(AppConstant::isStartTutorial) == 1; }, 3.0, "the tutorial ends");
   EXPECT_EQ(game.Prefs().GetInt(AppConstant::isStartFromZero), 1);
   game.Step();
-  EXPECT_FALSE(Visible("TutorialManager"));
-  EXPECT_TRUE(Visible("GamePlayPanel/CoinBar"));
-  EXPECT_TRUE(Visible("GamePlayPanel/SettingBtn"));
+  EXPECT_FALSE(game.Visible("TutorialManager"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel/CoinBar"));
+  EXPECT_TRUE(game.Visible("GamePlayPanel/SettingBtn"));
   for (const BigInteger& value : game.Values()) {
     EXPECT_GE(value, 2);
     EXPECT_LE(value, 64);
@@ -175,7 +171,7 @@ TEST_F(Tutorial, IsPlayedThroughAndEndsInANormalRandomGameSavedAsSuch) {
   EXPECT_EQ(game.Prefs().GetString(AppConstant::saveTilesNum), expected);
   game.Click("GamePlayPanel/PauseBtn");
   game.Step();
-  EXPECT_TRUE(Visible("PausePanel")) << "pause works once the tutorial is over";
+  EXPECT_TRUE(game.Visible("PausePanel")) << "pause works once the tutorial is over";
 }
 
 TEST_F(Tutorial, AChainTooLongThroughHiddenTilesIsCutBackToTheStepsLength) {

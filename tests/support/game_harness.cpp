@@ -78,6 +78,11 @@ void GameHarness::Click(const std::string& path) {
   if (!error.empty()) ADD_FAILURE() << error;
 }
 
+bool GameHarness::Visible(const std::string& path) {
+  engine::GameObject* object = World().Find("Canvas/" + path);
+  return object && object->ActiveInHierarchy();
+}
+
 GridHolder& GameHarness::Grid() const {
   GridHolder* grid = session_.Grid();
   if (!grid) throw std::logic_error("the game has not started");

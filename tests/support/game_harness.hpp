@@ -48,6 +48,8 @@ class GameHarness {
   // Clicks a button by path under the canvas ("GameOverPanel/OnGameRestart"); fails the
   // test when the button cannot be clicked.
   void Click(const std::string& path);
+  // Whether the object at Canvas/`path` exists and shows.
+  bool Visible(const std::string& path);
 
   engine::Vec2 TilePosition(int slot) const { return session_.TilePosition(slot); }
   GridHolder& Grid() const;
