@@ -48,7 +48,7 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   scene::BuildProgressionPanels(world, canvas, ui);
   scene::BuildInterstitialCountdown(world, canvas, ui);
   scene::BuildFrontScreens(world, canvas, ui);
-  scene::BuildPauseAndSettings(world, canvas, ui, palette);
+  scene::BuildPauseAndSettings(world, canvas, ui, palette, services.analytics);
   scene::BuildFadeCanvas(world, canvas, ui);
   scene::BuildLoading(world, canvas, ui);
   scene::BuildSaveNotice(world, canvas);

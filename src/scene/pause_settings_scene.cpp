@@ -7,6 +7,7 @@
 #include "engine/world.hpp"
 #include "scene/scene_builders.hpp"
 #include "scene/scene_kit.hpp"
+#include "screens/analytics_switch.hpp"
 #include "screens/color_blind_switch.hpp"
 #include "screens/lost_progress_panel.hpp"
 #include "screens/pause_panel.hpp"
@@ -67,6 +68,21 @@ engine::Button& Action(World& world, GameObject& card, const char* name, std::st
   return button;
 }
 
+// A wide button whose icon shows whether usage statistics are recorded (the off icon greyed,
+// like the round switches'). Without an analytics client there is nothing to switch.
+void AnalyticsRow(World& world, GameObject& card, float y, analytics::AnalyticsClient* client) {
+  if (!client) return;
+  auto& choice = card.AddComponent<AnalyticsSwitch>();
+  choice.client = client;
+  engine::Button& button = Action(world, card, "AnalyticsBtn", "Usage statistics", y, kBlue, "analytics-on", choice);
+  GameObject& on = *button.Object().Find("Icon");
+  on.SetName("On");
+  GameObject& off = Picture(world, button.Object(), "Off", on.position, on.size, kMuted, "analytics-off").Object();
+  off.SetActive(false);
+  choice.analyticsOn = &on;
+  choice.analyticsOf = &off;
+}
+
 PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {
   GameObject& object = ModalPanelObject(world, canvas, "PausePanel", {880.0f, 1200.0f});
   auto& pause = object.AddComponent<PausePanel>();
@@ -81,18 +97,20 @@ PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSettin
   return pause;
 }
 
-SettingPanel& BuildSettingPanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {
-  GameObject& object = ModalPanelObject(world, canvas, "SettingPanel", {880.0f, 1300.0f});
+SettingPanel& BuildSettingPanel(World& world, GameObject& canvas, BlockPaletteSetting& palette,
+                               analytics::AnalyticsClient* analytics) {
+  GameObject& object = ModalPanelObject(world, canvas, "SettingPanel", {880.0f, 1470.0f});
   auto& settings = object.AddComponent<SettingPanel>();
   settings.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnSettingEndPanelAnimation");
   settings.privacyPolicyUrl = TARNVELT_PRIVACY_POLICY_URL;
   settings.supportEmail = TARNVELT_SUPPORT_EMAIL;
-  Label(world, object, "Title", {0.0f, 590.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Settings");
-  Switches(world, settings, 380.0f, palette);
-  Action(world, object, "PrivacyPolicyBtn", "Privacy policy", 90.0f, kBlue, "shield", settings);
-  Action(world, object, "SendEmail", "Send feedback", -80.0f, kBlue, "mail", settings);
-  Action(world, object, "ResetGame", "Erase progress", -250.0f, kRed, "restart", settings);
-  engine::Button& close = ButtonObject(world, object, "CloseBtn", "Done", {0.0f, -440.0f, 0.0f}, kButtonSize, kGreen);
+  Label(world, object, "Title", {0.0f, 675.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Settings");
+  Switches(world, settings, 465.0f, palette);
+  Action(world, object, "PrivacyPolicyBtn", "Privacy policy", 175.0f, kBlue, "shield", settings);
+  AnalyticsRow(world, object, 5.0f, analytics);
+  Action(world, object, "SendEmail", "Send feedback", -165.0f, kBlue, "mail", settings);
+  Action(world, object, "ResetGame", "Erase progress", -335.0f, kRed, "restart", settings);
+  engine::Button& close = ButtonObject(world, object, "CloseBtn", "Done", {0.0f, -525.0f, 0.0f}, kButtonSize, kGreen);
   close.Bind(settings, "Close");
   close.backKey = true;
   close.confirmKey = true;
@@ -122,9 +140,10 @@ LostProgressPanel& BuildLostProgressPanel(World& world, GameObject& canvas) {
 
 }  // namespace
 
-void BuildPauseAndSettings(World& world, GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette) {
+void BuildPauseAndSettings(World& world, GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette,
+                           analytics::AnalyticsClient* analytics) {
   ui.pausePanel = &BuildPausePanel(world, canvas, palette);
-  ui.settingPanel = &BuildSettingPanel(world, canvas, palette);
+  ui.settingPanel = &BuildSettingPanel(world, canvas, palette, analytics);
   ui.progressLostPanel = &BuildLostProgressPanel(world, canvas);
 }
 

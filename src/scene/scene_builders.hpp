@@ -43,8 +43,10 @@ void BuildTutorialOverlay(engine::World& world, engine::GameObject& canvas, cons
 // daily bonus and the rating prompt.
 void BuildFrontScreens(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // Pause, settings and the confirmation before all progress is erased.
-// `palette`: the colour-blind switch on both panels turns it.
-void BuildPauseAndSettings(engine::World& world, engine::GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette);
+// `palette`: the colour-blind switch on both panels turns it. `analytics` (may be null): the
+// settings panel's usage-statistics switch turns it.
+void BuildPauseAndSettings(engine::World& world, engine::GameObject& canvas, UiManager& ui, BlockPaletteSetting& palette,
+                           analytics::AnalyticsClient* analytics);
 // The fade between tutorial steps.
 void BuildFadeCanvas(engine::World& world, engine::GameObject& canvas, UiManager& ui);
 // The loading cover in front of everything; it hands over to the main menu.

@@ -141,6 +141,51 @@ TEST_F(Analytics, SwitchedOffNothingIsWrittenAndTheSwitchOutlivesTheRun) {
   EXPECT_TRUE(FileAnalyticsClient(dir_ / "state").CollectionEnabled());
 }
 
+// The settings panel's switch turns the client's own choice: it shows the truth each time the
+// panel opens, survives erasing progress, and the next run starts switched off.
+TEST_F(Analytics, TheSettingsSwitchTurnsCollectionOffForGood) {
+  {
+    FileAnalyticsClient client(dir_ / "state");
+    GameHarness game(GameHarness::kSeed, AdNetworkChoice::Scripted, &client);
+    game.Start();
+    game.WaitForMenu();
+    game.Step();
+    client.Flush();
+    ASSERT_EQ(Lines(client.EventsFile()).size(), 1u);
+    game.Click("MainMenuPanel/SettingBtnOn");
+    game.Step();
+    EXPECT_TRUE(game.Visible("SettingPanel/AnalyticsBtn/On"));
+    EXPECT_FALSE(game.Visible("SettingPanel/AnalyticsBtn/Off"));
+    game.Click("SettingPanel/AnalyticsBtn");
+    EXPECT_FALSE(client.CollectionEnabled());
+    EXPECT_TRUE(game.Visible("SettingPanel/AnalyticsBtn/Off"));
+    EXPECT_FALSE(game.Visible("SettingPanel/AnalyticsBtn/On"));
+
+    game.Click("SettingPanel/ResetGame");
+    game.Step();
+    game.Click("LostProgressPanel/YesBtn");
+    game.StepSeconds(2.0);
+    game.WaitForMenu();
+    game.Step();
+    game.Click("MainMenuPanel/SettingBtnOn");
+    game.Step();
+    EXPECT_TRUE(game.Visible("SettingPanel/AnalyticsBtn/Off")) << "erasing progress keeps the choice";
+    client.Flush();
+    EXPECT_EQ(Lines(client.EventsFile()).size(), 1u) << "the reset's Login is not recorded while switched off";
+  }
+  FileAnalyticsClient nextRun(dir_ / "state");
+  EXPECT_FALSE(nextRun.CollectionEnabled());
+}
+
+// Without an analytics client (the browser) the settings panel has no switch to offer.
+TEST_F(Analytics, WithoutAClientTheSettingsPanelHasNoSwitch) {
+  GameHarness game;
+  game.Start();
+  game.Step();
+  EXPECT_EQ(game.World().Find("Canvas/SettingPanel/AnalyticsBtn"), nullptr);
+  EXPECT_NE(game.World().Find("Canvas/SettingPanel/PrivacyPolicyBtn"), nullptr);
+}
+
 TEST_F(Analytics, TheEventsFileIsRotatedAtItsSizeLimit) {
   FileAnalyticsClient client(dir_ / "state", true, 300);
   Play(client);

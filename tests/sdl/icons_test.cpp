@@ -29,7 +29,7 @@ constexpr IconCase kIcons[] = {
     {"cue-2", true},          {"cue-3", true},           {"cue-4", true},
     {"profile", true},        {"gift", true},            {"star", true},
     {"mail", true},           {"shield", true},          {"colorblind-on", true},
-    {"colorblind-off", true},
+    {"colorblind-off", true}, {"analytics-on", true},     {"analytics-off", true},
 };
 
 // Failure messages name the icon rather than dumping its bytes.
