@@ -22,6 +22,13 @@ __attribute__((noinline)) void TarnveltCrashTestThrow() {
   throw std::runtime_error("the board fell over");
 }
 
+// Runs until the stack is gone: `depth` never comes back to zero in practice.
+__attribute__((noinline)) unsigned long TarnveltCrashTestRecurse(unsigned long depth) {
+  volatile char room[512];
+  room[0] = static_cast<char>(depth);
+  return depth == 0 ? 0 : TarnveltCrashTestRecurse(depth + 1) + static_cast<unsigned long>(room[0]);
+}
+
 namespace backends {
 namespace {
 
@@ -75,6 +82,15 @@ TEST_F(CrashReports, AFatalSignalLeavesAReportAndEndsTheProcessByThatSignal) {
     EXPECT_NE(report.find("backtrace:\n"), std::string::npos) << report;
     EXPECT_NE(report.find("TarnveltCrashTestRaise"), std::string::npos) << report;
   }
+}
+
+TEST_F(CrashReports, AStackOverflowLeavesAReportToo) {
+  int status = CrashChild([] { TarnveltCrashTestRecurse(1); });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  std::string report = Read(Report());
+  EXPECT_NE(report.find("signal: SIGSEGV"), std::string::npos) << report;
+  EXPECT_NE(report.find("TarnveltCrashTestRecurse"), std::string::npos) << report;
 }
 
 TEST_F(CrashReports, AnUncaughtExceptionLeavesItsTextAndEndsTheProcessAsAnAbort) {

@@ -27,6 +27,9 @@ int reportFd = -1;
 std::atomic<bool> reporting{false};
 // Room for the frames, set aside before any crash.
 void* frames[kMaxFrames + 1];
+// The handler's own stack: a stack overflow leaves no room on the thread's stack to report it.
+// Far above SIGSTKSZ, since the unwinder and the symbol lookup run on it too.
+alignas(16) char handlerStack[256 * 1024];
 
 // Everything below runs inside a signal handler or a terminate handler: no allocation, no
 // locks, only write(2) on the descriptor opened in advance.
@@ -159,9 +162,13 @@ bool CrashReporter::Install(const std::filesystem::path& reportFile) {
   reportFd = fd;
   // The unwinder may load what it needs on its first use; that first use is here, not in a crash.
   boost::stacktrace::safe_dump_to(frames, sizeof frames);
+  stack_t stack{};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  const bool ownStack = sigaltstack(&stack, nullptr) == 0;
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = SA_RESETHAND | (ownStack ? SA_ONSTACK : 0);
   sigemptyset(&action.sa_mask);
   for (int signal : kFatalSignals) sigaction(signal, &action, nullptr);
   std::set_terminate(OnTerminate);

@@ -9,7 +9,8 @@ namespace backends {
 // (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL): the time in UTC, the signal or the exception's
 // text, and a backtrace with function names. The report file is opened when the reporter is
 // installed, so writing it at the crash needs nothing but write(2); the process then ends as
-// it would have without the reporter.
+// it would have without the reporter. The installing thread (the main thread) reports on a
+// stack of its own, so a stack overflow there leaves a report too.
 class CrashReporter {
  public:
   // Opens `reportFile` for appending and installs the handlers (once per process; a later
