@@ -164,6 +164,10 @@ GameObject& BuildProfile(World& world, GameObject& canvas, PlayerProfilePanel& p
   GameObject& templates = Child(world, object, "Templates");
   templates.SetActive(false);
   profile.profileBtn = &BuildProfileRow(world, templates);
+  // A full page fades in as it opens; it closes at once, as a toggle does.
+  auto& entry = object.AddComponent<engine::Animator>();
+  entry.clips.push_back({"In", 0.25, engine::Animator::Visual::FadeIn, false, ""});
+  entry.triggers.push_back({"In", "In"});
   object.SetActive(false);
   return object;
 }

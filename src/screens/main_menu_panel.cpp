@@ -5,6 +5,7 @@
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
 #include "board/number_names.hpp"
+#include "engine/animator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/preference_store.hpp"
@@ -133,6 +134,7 @@ void MainMenuPanel::PlayerProfileBtn() {
     return;
   }
   profile->SetActive(true);
+  if (auto* entry = profile->GetComponent<engine::Animator>()) entry->SetTrigger("In");
   if (Ui()->playerProfileSc) Ui()->playerProfileSc->RefreshRows();
   AppConstant::isUiActive = true;
 }

@@ -5,6 +5,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "engine/animator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/input.hpp"
@@ -67,6 +68,7 @@ TEST_F(Profile, HasARowPerUnitInTheBlockColoursAndCountsTheUnitsMade) {
   Open();
   ASSERT_TRUE(Find("PlayerProfile")->ActiveSelf());
   EXPECT_TRUE(AppConstant::isUiActive);
+  EXPECT_EQ(Find("PlayerProfile")->GetComponent<engine::Animator>()->LastTrigger(), "In") << "the page fades in";
   ASSERT_EQ(Panel().buttons.size(), 82u) << "a row for every suffix but the empty one";
   EXPECT_EQ(Row(0, &ProfileButton::unitValue), "K");
   EXPECT_EQ(Row(0, &ProfileButton::counterText), "1");
