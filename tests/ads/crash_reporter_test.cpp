@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "backends/analytics/crash_reporter.hpp"
 #include "backends/analytics/file_analytics_client.hpp"
@@ -84,8 +85,19 @@ TEST_F(CrashReports, AFatalSignalLeavesAReportAndEndsTheProcessByThatSignal) {
   }
 }
 
-TEST_F(CrashReports, AStackOverflowLeavesAReportToo) {
-  int status = CrashChild([] { TarnveltCrashTestRecurse(1); });
+// As in the game: the client is made on the main thread, the reporter installed on a worker.
+TEST_F(CrashReports, AStackOverflowOnTheMainThreadLeavesAReportToo) {
+  pid_t child = fork();
+  if (child == 0) {
+    FileAnalyticsClient client(dir_);
+    bool installed = false;
+    std::thread([&] { installed = CrashReporter::Install(Report()); }).join();
+    if (!installed) _exit(3);
+    TarnveltCrashTestRecurse(1);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
   std::string report = Read(Report());

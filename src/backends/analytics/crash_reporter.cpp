@@ -27,8 +27,8 @@ int reportFd = -1;
 std::atomic<bool> reporting{false};
 // Room for the frames, set aside before any crash.
 void* frames[kMaxFrames + 1];
-// The handler's own stack: a stack overflow leaves no room on the thread's stack to report it.
-// Far above SIGSTKSZ, since the unwinder and the symbol lookup run on it too.
+// The handler's own stack, for one thread: a stack overflow leaves no room on the thread's
+// stack to report it. Far above SIGSTKSZ, since the unwinder and the symbol lookup run on it.
 alignas(16) char handlerStack[256 * 1024];
 
 // Everything below runs inside a signal handler or a terminate handler: no allocation, no
@@ -162,17 +162,24 @@ bool CrashReporter::Install(const std::filesystem::path& reportFile) {
   reportFd = fd;
   // The unwinder may load what it needs on its first use; that first use is here, not in a crash.
   boost::stacktrace::safe_dump_to(frames, sizeof frames);
-  stack_t stack{};
-  stack.ss_sp = handlerStack;
-  stack.ss_size = sizeof handlerStack;
-  const bool ownStack = sigaltstack(&stack, nullptr) == 0;
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
-  action.sa_flags = SA_RESETHAND | (ownStack ? SA_ONSTACK : 0);
+  // On the handler stack where the crashing thread has one, on its own stack elsewhere.
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int signal : kFatalSignals) sigaction(signal, &action, nullptr);
   std::set_terminate(OnTerminate);
   return true;
+}
+
+bool CrashReporter::GiveThisThreadTheHandlerStack() {
+  // Two threads crashing on one stack would overwrite each other's frames.
+  static std::atomic<bool> given{false};
+  if (given.exchange(true)) return false;
+  stack_t stack{};
+  stack.ss_sp = handlerStack;
+  stack.ss_size = sizeof handlerStack;
+  return sigaltstack(&stack, nullptr) == 0;
 }
 
 std::optional<std::filesystem::path> CrashReporter::TakeEarlierReport(const std::filesystem::path& reportFile) {

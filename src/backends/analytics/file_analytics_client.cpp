@@ -38,7 +38,11 @@ FileAnalyticsClient::FileAnalyticsClient(fs::path directory, bool enabledForThis
       enabledForThisRun_(enabledForThisRun),
       rotateBytes_(rotateBytes),
       optedOut_(fs::exists(OptOutFile())),
-      worker_([this] { Work(); }) {}
+      worker_([this] { Work(); }) {
+  // The reporter is installed later on the worker; the thread that makes the client is the
+  // one whose stack overflow is worth a report.
+  CrashReporter::GiveThisThreadTheHandlerStack();
+}
 
 FileAnalyticsClient::~FileAnalyticsClient() {
   {
