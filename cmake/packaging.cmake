@@ -4,22 +4,13 @@
 set(CMAKE_INSTALL_BINDIR games CACHE PATH "Where the game's executable goes")
 include(GNUInstallDirs)
 
-# The icon theme's PNGs, rendered from the crown's SVG at build time by the game's own
-# rasterizer.
-add_executable(tarnvelt_icon_png ${PROJECT_SOURCE_DIR}/tools/icon_png.cpp)
-target_link_libraries(tarnvelt_icon_png PRIVATE tarnvelt_sdl)
-tarnvelt_warnings(tarnvelt_icon_png)
+# The icon theme's PNGs, rendered from the crown's SVG at build time.
+include(cmake/icon_png.cmake)
 set(tarnvelt_crown ${PROJECT_SOURCE_DIR}/assets/icons/crown.svg)
 set(tarnvelt_icon_pngs)
 foreach(size 48 64 128 256)
   set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/tarnvelt.png)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}
-    COMMAND tarnvelt_icon_png ${tarnvelt_crown} ${size} ${png}
-    DEPENDS tarnvelt_icon_png ${tarnvelt_crown}
-    COMMENT "Rendering the ${size} px icon"
-    VERBATIM)
+  tarnvelt_icon_png(${tarnvelt_crown} ${size} ${png})
   list(APPEND tarnvelt_icon_pngs ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

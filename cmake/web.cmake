@@ -35,7 +35,8 @@ tarnvelt_header_library(TARNVELT_JSON_ROOT nlohmann json.hpp nlohmann-json3-dev)
 # clang 14 warns that the Coroutines TS header it must use here will go in LLVM 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # No threads in this build: the engine's mutexes are no-ops and nothing may start a thread.
-add_link_options(-sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0)
+# For a download: the small allocator, and the optimiser's size passes at the link.
+add_link_options(-sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc $<$<CONFIG:MinSizeRel>:-Oz>)
 
 tarnvelt_engine_layer(BOOST)
 target_include_directories(tarnvelt_engine SYSTEM PUBLIC ${tarnvelt_web_include})
@@ -83,7 +84,8 @@ add_custom_command(
   VERBATIM)
 
 # DejaVu Sans, cut down to the characters the game shows (printable ASCII, the middle dot,
-# the times sign, the ellipsis, infinity) and compressed as WOFF2.
+# the times sign, the ellipsis, infinity) and compressed as WOFF2, without the TrueType hinting
+# (phones draw text unhinted, and it was half of the bytes).
 find_program(TARNVELT_PYFTSUBSET pyftsubset REQUIRED)
 set(tarnvelt_font_characters "U+0020-007E,U+00B7,U+00D7,U+2026,U+221E")
 set(tarnvelt_fonts)
@@ -97,7 +99,7 @@ foreach(face "DejaVuSans;dejavu-sans" "DejaVuSans-Bold;dejavu-sans-bold")
   add_custom_command(
     OUTPUT ${tarnvelt_site}/${target}.woff2
     COMMAND ${TARNVELT_PYFTSUBSET} ${ttf} --unicodes=${tarnvelt_font_characters} --layout-features=kern
-            --flavor=woff2 --output-file=${tarnvelt_site}/${target}.woff2
+            --no-hinting --flavor=woff2 --output-file=${tarnvelt_site}/${target}.woff2
     DEPENDS ${ttf}
     COMMENT "Subsetting ${source} to WOFF2"
     VERBATIM)
@@ -108,13 +110,20 @@ set(tarnvelt_page_files)
 foreach(file index.html manifest.webmanifest sw.js)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/${file} ${tarnvelt_site}/${file} COPYONLY)
 endforeach()
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/crown.svg ${tarnvelt_site}/icon.svg COPYONLY)
+set(tarnvelt_crown ${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/crown.svg)
+configure_file(${tarnvelt_crown} ${tarnvelt_site}/icon.svg COPYONLY)
+# The home screen's icons: phones want PNGs, and a maskable one on the page's own colour.
+include(cmake/icon_png.cmake)
+tarnvelt_icon_png(${tarnvelt_crown} 192 ${tarnvelt_site}/icon-192.png SMALL)
+tarnvelt_icon_png(${tarnvelt_crown} 512 ${tarnvelt_site}/icon-512.png SMALL)
+tarnvelt_icon_png(${tarnvelt_crown} 512 ${tarnvelt_site}/icon-maskable-512.png BACKGROUND "#1b1f3b" SMALL)
+set(tarnvelt_icon_pngs ${tarnvelt_site}/icon-192.png ${tarnvelt_site}/icon-512.png ${tarnvelt_site}/icon-maskable-512.png)
 
 # In this order: the page script starts loading the icons and uses the canvas and audio ones.
 set(tarnvelt_page_scripts ${tarnvelt_icons_js} ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/canvas.js
                           ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/audio.js
                           ${CMAKE_CURRENT_SOURCE_DIR}/src/backends/web/page.js)
-add_executable(tarnvelt_web src/app/web_main.cpp ${tarnvelt_fonts} ${tarnvelt_icons_js})
+add_executable(tarnvelt_web src/app/web_main.cpp ${tarnvelt_fonts} ${tarnvelt_icons_js} ${tarnvelt_icon_pngs})
 target_link_libraries(tarnvelt_web PRIVATE tarnvelt_web_backend tarnvelt_app tarnvelt_scene)
 tarnvelt_warnings(tarnvelt_web)
 set_target_properties(tarnvelt_web PROPERTIES OUTPUT_NAME tarnvelt RUNTIME_OUTPUT_DIRECTORY ${tarnvelt_site}

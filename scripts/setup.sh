@@ -20,12 +20,12 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libboost-dev
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian librsvg2-bin
   clang libc++-14-dev libc++abi-14-dev googletest
   clang-14 libclang-rt-14-dev util-linux
 )
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten node-acorn libboost-dev fonttools python3-brotli chromium nodejs)
+  packages+=(emscripten node-acorn libboost-dev fonttools python3-brotli pngquant chromium nodejs)
 fi
 
 missing=()

@@ -3,7 +3,7 @@
 // it cannot, so a second visit plays without the network.
 const kCache = 'tarnvelt';
 const kFiles = ['./', 'index.html', 'tarnvelt.js', 'tarnvelt.wasm', 'dejavu-sans.woff2', 'dejavu-sans-bold.woff2',
-  'manifest.webmanifest', 'icon.svg'];
+  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));

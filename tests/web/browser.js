@@ -75,27 +75,37 @@ function equalPair(values, skip = 0) {
   throw new Error('no equal neighbours on the board');
 }
 
-// Drags through the tiles with a finger or the mouse, a few steps per link as a hand would.
-async function drag(page, tiles, chain, input) {
-  const points = chain.map((slot) => tiles[slot]);
+// A few steps per link from each point to the next, as a hand would move.
+function stepsThrough(points) {
   const steps = [];
   for (let i = 1; i < points.length; ++i) {
     for (let k = 1; k <= 4; ++k) {
       steps.push({ x: points[i - 1].x + (points[i].x - points[i - 1].x) * k / 4, y: points[i - 1].y + (points[i].y - points[i - 1].y) * k / 4 });
     }
   }
+  return steps;
+}
+
+// A finger down on the first point and moved through the rest, still down.
+async function touchChain(page, points) {
+  await page.touchscreen.touchStart(points[0].x, points[0].y);
+  for (const p of stepsThrough(points)) {
+    await sleep(20);
+    await page.touchscreen.touchMove(p.x, p.y);
+  }
+}
+
+// Drags through the tiles with a finger or the mouse.
+async function drag(page, tiles, chain, input) {
+  const points = chain.map((slot) => tiles[slot]);
   if (input === 'touch') {
-    await page.touchscreen.touchStart(points[0].x, points[0].y);
-    for (const p of steps) {
-      await sleep(20);
-      await page.touchscreen.touchMove(p.x, p.y);
-    }
+    await touchChain(page, points);
     await sleep(40);
     await page.touchscreen.touchEnd();
   } else {
     await page.mouse.move(points[0].x, points[0].y);
     await page.mouse.down();
-    for (const p of steps) {
+    for (const p of stepsThrough(points)) {
       await sleep(20);
       await page.mouse.move(p.x, p.y);
     }
@@ -144,4 +154,4 @@ async function phonePage(context) {
   return page;
 }
 
-module.exports = { launchBrowser, phonePage, probe, settle, enterGame, equalPair, drag, mergeOnce, waitFor, sleep, tap };
+module.exports = { launchBrowser, phonePage, probe, settle, enterGame, equalPair, drag, touchChain, mergeOnce, waitFor, sleep, tap };

@@ -1,25 +1,61 @@
 // The web game in a real browser: Debian's chromium, headless, driven by puppeteer-core at a
 // phone's viewport (360 × 640 CSS pixels, device pixel ratio 2, touch).
-//   node tests/web/browser_test.js SITE_DIR NATIVE_SCREENSHOT.png [--seed S]
-// NATIVE_SCREENSHOT is the native driver's screenshot of the same seed's opening board (the
-// tutorial counted as done, the main menu's play button pressed, house ads).
-// Checks: the first frame appears; a touch chain and a mouse chain merge; a panel opens and
-// closes; sound plays; the board survives a reload; a second visit plays offline; a full
-// storage is reported once and the game goes on; the board looks like the native one; no page
-// error. Prints the start-up figures it saw.
+//   node tests/web/browser_test.js SITE_DIR NATIVE_TARNVELT [--seed S]
+// NATIVE_TARNVELT is the native game, whose driver draws the same seed's screens (the tutorial
+// counted as done, the main menu's play button pressed, house ads) for the page to match.
+// Checks: the first frame appears; the opening board, the pause panel with the colour-blind
+// palette switched on, and a chain held on the board (its rims, line and the tiles' pips) look
+// as natively; a touch chain and a mouse chain merge; a panel opens and closes; sound plays;
+// the board survives a reload; a second visit plays offline, the home screen's icons
+// included; a full storage is reported once and the game goes on; no page error. Prints the
+// start-up figures it saw.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
 const { serve } = require('../../scripts/serve_web.js');
-const { launchBrowser, phonePage, probe, settle, enterGame, mergeOnce, waitFor, sleep, tap } = require('./browser.js');
+const { launchBrowser, phonePage, probe, settle, enterGame, equalPair, mergeOnce, waitFor, sleep, tap, touchChain } =
+  require('./browser.js');
 
 const args = process.argv.slice(2);
-const [siteDir, nativeShot] = args;
+const [siteDir, nativeGame] = args;
 const seedAt = args.indexOf('--seed');
 const kSeed = seedAt >= 0 ? Number(args[seedAt + 1]) : 5;
-if (!siteDir || !nativeShot) {
-  console.error('usage: node tests/web/browser_test.js SITE_DIR NATIVE_SCREENSHOT.png [--seed S]');
+if (!siteDir || !nativeGame) {
+  console.error('usage: node tests/web/browser_test.js SITE_DIR NATIVE_TARNVELT [--seed S]');
   process.exit(2);
+}
+// How close a screen must be to the native one: the share of pixels whose colours are far
+// apart (over 64 of 255 in a channel: a shape, icon or glyph missing or misplaced), and the
+// mean difference (anti-aliasing, glyph rendering and resampling stay well under it).
+const kFarShare = 0.015, kMeanDifference = 3.5;
+// The page's CSS pixels to the native game's logical ones (1080 × 1920 on a 360 × 640 page).
+const kNativePerCss = 3;
+
+// The native driver's pictures of the same seed: the opening board; the pause panel after its
+// colour-blind switch; back in play, a chain held through `points` (the tiles' centres in CSS pixels).
+function nativeScreens(points) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvelt-native-'));
+  const at = (p) => `${Math.round(p.x * kNativePerCss)} ${Math.round(p.y * kNativePerCss)}`;
+  const script = ['pref isStartTutorial int 1', 'frames 40', 'click Canvas/MainMenuPanel/PlayGame', 'frames 240',
+    `screenshot ${scratch}/board.png`,
+    'click Canvas/GamePlayPanel/PauseBtn', 'frames 60', 'click Canvas/PausePanel/ColorBlindBtn', 'frames 60',
+    `screenshot ${scratch}/pause.png`,
+    'click Canvas/PausePanel/ResumeBtn', 'frames 60',
+    `down ${at(points[0])}`, 'frames 2', ...points.slice(1).flatMap((p) => [`move ${at(p)}`, 'frames 2']), 'frames 60',
+    `screenshot ${scratch}/chain.png`, 'quit', ''].join('\n');
+  try {
+    const answers = execFileSync(nativeGame, ['--headless', '--no-analytics', '--ads', 'house', '--seed', String(kSeed),
+      '--data-dir', path.join(scratch, 'data')], { input: script, stdio: ['pipe', 'pipe', 'ignore'] }).toString();
+    const refused = answers.split('\n').filter((line) => line && !JSON.parse(line).ok);
+    assert.deepStrictEqual(refused, [], 'the native driver refused a command');
+    const read = (name) => fs.readFileSync(path.join(scratch, name));
+    return { board: read('board.png'), pause: read('pause.png'), chain: read('chain.png') };
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
 }
 
 // How far the browser's board is from the native one: both drawn at the page's device size.
@@ -53,6 +89,41 @@ async function compareWithNative(page, webPng, nativePng) {
   }, webPng.toString('base64'), nativePng.toString('base64'));
 }
 
+async function assertLooksNative(page, what, nativePng) {
+  const likeness = await compareWithNative(page, await page.screenshot({ type: 'png' }), nativePng);
+  console.log(`${what} against the native screenshot: ${(100 * likeness.farShare).toFixed(2)} % of pixels far apart, ` +
+    `mean difference ${likeness.meanDifference.toFixed(2)} of 255`);
+  assert.deepStrictEqual(likeness.size, [720, 1280], 'the canvas fills the phone at its pixel ratio');
+  assert.ok(likeness.farShare < kFarShare && likeness.meanDifference < kMeanDifference, what + ' looks as it does natively');
+}
+
+// Nothing drawn for a while: the screen is still.
+async function still(page) {
+  let last = -1, count = 0;
+  await waitFor('a still screen', async () => {
+    const drawn = (await probe(page)).drawn;
+    count = drawn === last ? count + 1 : 0;
+    last = drawn;
+    return count >= 8;
+  });
+}
+
+// Each home-screen icon of the manifest, fetched (offline: from the service worker's cache)
+// and decoded at the size the manifest gives.
+async function manifestIcons(page) {
+  return page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const icons = [];
+    for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+      const response = await fetch(icon.src);
+      const image = await createImageBitmap(await response.blob());
+      icons.push({ src: icon.src, purpose: icon.purpose, sizes: icon.sizes, type: response.headers.get('content-type'),
+        decoded: `${image.width}x${image.height}` });
+    }
+    return icons;
+  });
+}
+
 function watchErrors(page, errors, allowed = () => false) {
   page.on('pageerror', (error) => errors.push('page error: ' + error.message));
   page.on('console', (message) => {
@@ -76,12 +147,29 @@ async function main() {
     const opening = await enterGame(page);
     console.log(`first frame ${firstFrameMs.toFixed(0)} ms after navigation (load took ${Date.now() - started} ms in all)`);
 
-    // The opening board, against the native driver's picture of the same seed.
-    const shot = await page.screenshot({ type: 'png' });
-    const likeness = await compareWithNative(page, shot, fs.readFileSync(nativeShot));
-    console.log(`against the native screenshot: ${(100 * likeness.farShare).toFixed(2)} % of pixels far apart, mean difference ${likeness.meanDifference.toFixed(2)} of 255`);
-    assert.deepStrictEqual(likeness.size, [720, 1280], 'the canvas fills the phone at its pixel ratio');
-    assert.ok(likeness.farShare < 0.03 && likeness.meanDifference < 6, 'the board looks as it does natively');
+    // Screens against the native driver's pictures of the same seed: the opening board, the
+    // pause panel over it (its shade, switches, the colour-blind one turned on), and, in that
+    // palette, a chain held (the chained tiles' rims, the line, the pips under the numbers).
+    const chain = equalPair(opening.values, 0);
+    const points = chain.map((slot) => opening.tiles[slot]);
+    const native = nativeScreens(points);
+    await assertLooksNative(page, 'the opening board', native.board);
+    await tap(page, (await probe(page, 'Canvas/GamePlayPanel/PauseBtn')).object);
+    await waitFor('the pause panel', async () => (await probe(page)).panels.includes('Canvas/PausePanel'));
+    await still(page);
+    await tap(page, (await probe(page, 'Canvas/PausePanel/ColorBlindBtn')).object);
+    await sleep(200);
+    await still(page);
+    await assertLooksNative(page, 'the pause panel', native.pause);
+    await tap(page, (await probe(page, 'Canvas/PausePanel/ResumeBtn')).object);
+    await waitFor('the pause panel to close', async () => !(await probe(page)).panels.includes('Canvas/PausePanel'));
+    await still(page);
+    await touchChain(page, points);
+    await sleep(200);
+    await still(page);
+    await assertLooksNative(page, 'a chain held', native.chain);
+    await page.touchscreen.touchEnd();
+    await waitFor('the held chain to score', async () => (await probe(page)).score !== opening.score);
 
     // A chain by finger, then one by mouse; the first touch also unlocks the sound.
     await mergeOnce(page, 'touch', 0);
@@ -122,6 +210,12 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     const offline = await settle(page);
     assert.deepStrictEqual(offline.values, saved, 'the board offline');
+    // The home screen's icons too: PNGs at their sizes, a maskable one among them.
+    const icons = await manifestIcons(page);
+    assert.deepStrictEqual(icons.map((i) => [i.src, i.type, i.decoded === i.sizes]),
+      [['icon-192.png', 'image/png', true], ['icon-512.png', 'image/png', true], ['icon-maskable-512.png', 'image/png', true]],
+      'the manifest icons offline: ' + JSON.stringify(icons));
+    assert.ok(icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
     await page.setOfflineMode(false);
     await page.close();
 

@@ -3,8 +3,8 @@
 # build-web/, then
 #  - plays one seeded game of 400 chains through the native driver and the driver under node
 #    in lockstep: every answer must be byte-identical;
-#  - drives the page in headless chromium at a phone's viewport, comparing its opening board
-#    with the native driver's screenshot of the same seed;
+#  - drives the page in headless chromium at a phone's viewport, comparing its screens (the
+#    opening board, a panel, a chain held) with the native driver's screenshots of the same seed;
 #  - runs the engine, board and progression suites compiled to WebAssembly under node.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,10 +19,6 @@ cmake --build build-web -j "$jobs"
 
 node tests/web/driver_lockstep.js "$native" build-web/tarnvelt_node.js --moves 400 --seed 11
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-printf 'pref isStartTutorial int 1\nframes 40\nclick Canvas/MainMenuPanel/PlayGame\nframes 240\nscreenshot %s/native.png\nquit\n' \
-  "$scratch" | "$native" --headless --no-analytics --ads house --seed 5 --data-dir "$scratch/data" >/dev/null 2>&1
-node tests/web/browser_test.js build-web/site "$scratch/native.png" --seed 5
+node tests/web/browser_test.js build-web/site "$native" --seed 5
 
 ctest --test-dir build-web --output-on-failure --timeout "$timeout" -j "$jobs"

@@ -1,24 +1,30 @@
 // Draws the game's draw list (packed by canvas_presenter.cpp) on the page's Canvas 2D, in
 // device pixels, the way the desktop renderer draws it: rounded shapes and fills, tinted SVG
-// icons, labels shrunk to fit their box, the glowing chain line, sparks and glows.
+// icons, labels shrunk to fit their box, the chain line and the rims of chained tiles, sparks,
+// glows, full-window shades and the dotted bars beside the screen.
 Module.tarnveltCanvas = (() => {
-  const kWords = 34;
+  const kWords = 35;
   // Word offsets of PackedDrawItem.
   const F = {
     kind: 0, cx: 1, cy: 2, w: 3, h: 4, radius: 5, r: 6, g: 7, b: 8, a: 9, fillMethod: 10, fillOrigin: 11,
     fillAmount: 12, text: 13, textBytes: 14, fontPixels: 15, bold: 16, alignment: 17, sx: 18, sy: 19, ex: 20,
     ey: 21, er: 22, eg: 23, eb: 24, ea: 25, lineWidth: 26, age: 27, playTime: 28, clip: 29, clipMinX: 30,
-    clipMinY: 31, clipMaxX: 32, clipMaxY: 33,
+    clipMinY: 31, clipMaxX: 32, clipMaxY: 33, fullWindow: 34,
   };
-  const Kind = { Shape: 0, Icon: 1, Text: 2, Line: 3, Burst: 4, Trail: 5, Glow: 6 };
+  const Kind = { Shape: 0, Icon: 1, Text: 2, Line: 3, Burst: 4, Trail: 5, Glow: 6, Ring: 7 };
   const Fill = { None: 0, Horizontal: 1, Vertical: 2, Radial: 3 };
   const Align = { Left: 0, Center: 1, Right: 2 };
   const kFamily = '"Tarnvelt Sans"';
+  // Icons up to this width are drawn at their own whole-pixel size, unscaled (the tiles' pips).
+  const kExactUpTo = 48;
+  // The bars' faint dots: pitch and radius in device pixels.
+  const kBarDotPitch = 36, kBarDotRadius = 2;
   const decoder = new TextDecoder();
   const icons = new Map();  // name → { image, aspect }
   const tinted = new Map();  // name|w|h|rgb → canvas
   let ctx = null;
   let frame = 0;
+  let bars = { key: '', picture: null };  // the background with its dotted bars, for a fit
 
   const clamp01 = (v) => Math.min(Math.max(v, 0), 1);
   const channel = (v) => Math.round(clamp01(v) * 255);
@@ -60,6 +66,16 @@ Module.tarnveltCanvas = (() => {
     ctx.roundRect(x0, y0, x1 - x0, y1 - y0, r);
   }
 
+  // On whole pixels with a whole radius, as the desktop fills its rounded rectangles.
+  function fillRoundedRect(cx, cy, hx, hy, radius, c) {
+    const x0 = Math.round(cx - hx), x1 = Math.round(cx + hx), y0 = Math.round(cy - hy), y1 = Math.round(cy + hy);
+    if (x1 <= x0 || y1 <= y0 || c[3] === 0) return;
+    const r = Math.floor(Math.min(Math.max(radius, 0), 0.5 * Math.min(x1 - x0, y1 - y0)));
+    ctx.fillStyle = css(...c);
+    roundedRect(x0, y0, x1, y1, r);
+    ctx.fill();
+  }
+
   function shape(f, u, at, s, ox, oy) {
     const method = u[at + F.fillMethod];
     const amount = method === Fill.None ? 1 : clamp01(f[at + F.fillAmount]);
@@ -68,15 +84,14 @@ Module.tarnveltCanvas = (() => {
     const cx = f[at + F.cx] * s + ox, cy = f[at + F.cy] * s + oy;
     const hx = f[at + F.w] * 0.5 * s, hy = f[at + F.h] * 0.5 * s;
     if (hx < 0.25 || hy < 0.25) return;
+    if (method === Fill.None || (method === Fill.Radial && amount >= 1)) {
+      fillRoundedRect(cx, cy, hx, hy, f[at + F.radius] * s, c);
+      return;
+    }
     const x0 = Math.round(cx - hx), x1 = Math.round(cx + hx), y0 = Math.round(cy - hy), y1 = Math.round(cy + hy);
     if (x1 <= x0 || y1 <= y0) return;
     const r = Math.floor(Math.min(Math.max(f[at + F.radius] * s, 0), 0.5 * Math.min(x1 - x0, y1 - y0)));
     ctx.fillStyle = css(...c);
-    if (method === Fill.None || (method === Fill.Radial && amount >= 1)) {
-      roundedRect(x0, y0, x1, y1, r);
-      ctx.fill();
-      return;
-    }
     const fromStart = u[at + F.fillOrigin] === 0;
     ctx.save();
     ctx.beginPath();
@@ -104,8 +119,9 @@ Module.tarnveltCanvas = (() => {
     const found = icons.get(text(u, at));
     const bw = f[at + F.w] * s, bh = f[at + F.h] * s;
     if (c[3] === 0 || !found || bw < 1 || bh < 1) return;
-    const w = Math.min(bw, bh * found.aspect), h = w / found.aspect;
-    const pw = Math.max(1, Math.round(w)), ph = Math.max(1, Math.round(h));
+    let w = Math.min(bw, bh * found.aspect), h = w / found.aspect;
+    const exact = Math.ceil(w) <= kExactUpTo;
+    const pw = exact ? Math.ceil(w) : Math.max(1, Math.round(w)), ph = Math.max(1, Math.round(pw / found.aspect));
     const key = `${text(u, at)}|${pw}|${ph}|${c[0]},${c[1]},${c[2]}`;
     let picture = tinted.get(key);
     if (!picture) {
@@ -124,8 +140,16 @@ Module.tarnveltCanvas = (() => {
       if (tinted.size > 256) tinted.clear();
       tinted.set(key, picture);
     }
+    let x = f[at + F.cx] * s + ox - w / 2, y = f[at + F.cy] * s + oy - h / 2;
+    if (exact) {
+      // At its own size on whole pixels: a plain copy, as sharp as it was rendered.
+      w = pw;
+      h = ph;
+      x = Math.round(f[at + F.cx] * s + ox - pw / 2);
+      y = Math.round(f[at + F.cy] * s + oy - ph / 2);
+    }
     ctx.globalAlpha = c[3] / 255;
-    ctx.drawImage(picture, f[at + F.cx] * s + ox - w / 2, f[at + F.cy] * s + oy - h / 2, w, h);
+    ctx.drawImage(picture, x, y, w, h);
     ctx.globalAlpha = 1;
   }
 
@@ -247,28 +271,74 @@ Module.tarnveltCanvas = (() => {
     if (radius < 1 || c[3] === 0) return;
     const cx = f[at + F.cx] * s + ox, cy = f[at + F.cy] * s + oy;
     const g = ctx.createRadialGradient(cx, cy, 0, cx, cy, radius);
-    for (const t of [0, 0.25, 0.5, 0.75, 1]) g.addColorStop(t, css(c[0], c[1], c[2], c[3] * (1 - t) * (1 - t)));
+    for (let k = 0; k <= 8; ++k) {
+      const t = k / 8;
+      g.addColorStop(t, css(c[0], c[1], c[2], c[3] * (1 - t) * (1 - t)));
+    }
     ctx.fillStyle = g;
     ctx.fillRect(cx - radius, cy - radius, 2 * radius, 2 * radius);
+  }
+
+  // A pale rim of the tile's colour just outside it, behind it: picked for the chain.
+  function ring(f, at, s, ox, oy) {
+    const rim = 9 * s;
+    const w = f[at + F.w], h = f[at + F.h];
+    fillRoundedRect(f[at + F.cx] * s + ox, f[at + F.cy] * s + oy, w * 0.5 * s + rim, h * 0.5 * s + rim,
+      0.18 * Math.min(w, h) * s + rim, lighter(lighter(colour(f, at))));
+  }
+
+  // The background over the whole canvas; bars a dot pitch wide or more get a faint grid of
+  // lighter dots in its hue. Drawn once per fit and colour, then copied.
+  function background(c, screen) {
+    const width = Module.canvas.width, height = Module.canvas.height;
+    if (screen[0] < kBarDotPitch && screen[1] < kBarDotPitch) {
+      ctx.fillStyle = css(c[0], c[1], c[2], 255);
+      ctx.fillRect(0, 0, width, height);
+      return;
+    }
+    const key = [width, height, ...screen, ...c].join(',');
+    if (bars.key !== key) {
+      const picture = document.createElement('canvas');
+      picture.width = width;
+      picture.height = height;
+      const main = ctx;
+      ctx = picture.getContext('2d');
+      ctx.fillStyle = css(c[0], c[1], c[2], 255);
+      ctx.fillRect(0, 0, width, height);
+      const dotColour = [0, 1, 2].map((i) => c[i] + Math.floor((255 - c[i]) / 6)).concat(255);
+      const size = 2 * kBarDotRadius + 2;
+      for (let y = kBarDotPitch / 2; y < height; y += kBarDotPitch) {
+        for (let x = kBarDotPitch / 2; x < width; x += kBarDotPitch) {
+          const inScreen = x > screen[0] - size && x < screen[2] + size && y > screen[1] - size && y < screen[3] + size;
+          if (!inScreen) dot(x, y, kBarDotRadius, dotColour);
+        }
+      }
+      ctx = main;
+      bars = { key, picture };
+    }
+    ctx.drawImage(bars.picture, 0, 0);
   }
 
   function draw(items, count, s, ox, oy, lw, lh) {
     if (!ctx) ctx = Module.canvas.getContext('2d', { alpha: false });
     const f = HEAPF32, u = HEAPU32;
-    const first = items >> 2;
+    const start = items >> 2;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = count > 0 && isBackdrop(f, u, first, lw, lh) ? css(...colour(f, first)) : '#000';
-    ctx.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
     // What slides in from off the screen stays out of the bars; a subtree with a box of its own
     // is drawn only inside that box.
     const screen = [Math.round(ox), Math.round(oy), Math.round(ox) + Math.round(lw * s), Math.round(oy) + Math.round(lh * s)];
+    // The backdrop is the background's colour: not painted a second time.
+    const backdrop = count > 0 && isBackdrop(f, u, start, lw, lh);
+    background(backdrop ? colour(f, start) : [0, 0, 0, 255], screen);
     const i32 = HEAP32;
-    let clip = null, hidden = false;
-    for (let i = 0; i < count; ++i) {
-      const at = first + i * kWords;
-      if (i === 0 || i32[at + F.clip] !== clip) {
+    const kNoClipYet = -2;
+    let clip = kNoClipYet, hidden = false;
+    ctx.save();
+    for (let i = backdrop ? 1 : 0; i < count; ++i) {
+      const at = start + i * kWords;
+      if (i32[at + F.clip] !== clip) {
         clip = i32[at + F.clip];
-        if (i > 0) ctx.restore();
+        ctx.restore();
         ctx.save();
         let box = screen;
         if (clip >= 0) {
@@ -280,6 +350,15 @@ Module.tarnveltCanvas = (() => {
         ctx.rect(box[0], box[1], box[2] - box[0], box[3] - box[1]);
         ctx.clip();
       }
+      // A see-through shade over the whole screen (a panel's) dims the bars as well.
+      if (u[at + F.fullWindow] && f[at + F.a] < 1) {
+        ctx.restore();
+        ctx.save();
+        ctx.fillStyle = css(...colour(f, at));
+        ctx.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
+        clip = kNoClipYet;  // the next item sets its clip again
+        continue;
+      }
       if (hidden) continue;
       switch (u[at + F.kind]) {
         case Kind.Shape: shape(f, u, at, s, ox, oy); break;
@@ -289,9 +368,10 @@ Module.tarnveltCanvas = (() => {
         case Kind.Burst: burst(f, at, s, ox, oy); break;
         case Kind.Trail: trail(f, at, s, ox, oy); break;
         case Kind.Glow: glow(f, at, s, ox, oy); break;
+        case Kind.Ring: ring(f, at, s, ox, oy); break;
       }
     }
-    if (count > 0) ctx.restore();
+    ctx.restore();
     if (++frame === 1) {
       Module.tarnveltCanvas.firstFrameAt = performance.now();
       performance.mark('tarnvelt-first-frame');

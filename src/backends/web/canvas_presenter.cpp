@@ -80,6 +80,7 @@ void CanvasPresenter::Pack() {
       p.clipMaxX = box.max.x;
       p.clipMaxY = box.max.y;
     }
+    p.fullWindow = item.fullWindow ? 1 : 0;
     packed_.push_back(p);
   }
 }

@@ -26,8 +26,9 @@ struct PackedDrawItem {
   float lineWidth, age, playTime;
   std::int32_t clip;  // −1: only the screen; else the index of the box below, shared by a run
   float clipMinX, clipMinY, clipMaxX, clipMaxY;
+  std::uint32_t fullWindow;  // a shape over the whole canvas, bars included
 };
-static_assert(sizeof(PackedDrawItem) == 34 * 4, "the page reads 34 words an item");
+static_assert(sizeof(PackedDrawItem) == 35 * 4, "the page reads 35 words an item");
 
 // The world's presenter in the browser: builds the draw list each frame and hands it to the
 // page's canvas only when something that shows has changed, or the canvas was resized.
