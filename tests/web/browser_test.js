@@ -27,10 +27,11 @@ if (!siteDir || !nativeGame) {
   console.error('usage: node tests/web/browser_test.js SITE_DIR NATIVE_TARNVELT [--seed S]');
   process.exit(2);
 }
-// How close a screen must be to the native one: the share of pixels whose colours are far
-// apart (over 64 of 255 in a channel: a shape, icon or glyph missing or misplaced), and the
-// mean difference (anti-aliasing, glyph rendering and resampling stay well under it).
-const kFarShare = 0.015, kMeanDifference = 3.5;
+// How close a screen must be to the native one: the share of pixels that have no pixel of
+// like colour (within 64 of 255 in every channel) within kReach pixels in the native picture
+// (a shape, icon or glyph missing or misplaced; the rims of a held chain alone are 0.3 %), and
+// the mean difference (anti-aliasing, glyph rendering and resampling stay well under both).
+const kReach = 2, kFarShare = 0.001, kMeanDifference = 3;
 // The page's CSS pixels to the native game's logical ones (1080 × 1920 on a 360 × 640 page).
 const kNativePerCss = 3;
 
@@ -58,9 +59,9 @@ function nativeScreens(points) {
   }
 }
 
-// How far the browser's board is from the native one: both drawn at the page's device size.
+// How far a screen of the page is from the native one: both drawn at the page's device size.
 async function compareWithNative(page, webPng, nativePng) {
-  return page.evaluate(async (web, native) => {
+  return page.evaluate(async (web, native, reach) => {
     const load = (data) => new Promise((resolve, reject) => {
       const image = new Image();
       image.onload = () => resolve(image);
@@ -79,20 +80,34 @@ async function compareWithNative(page, webPng, nativePng) {
       return ctx.getImageData(0, 0, w, h).data;
     };
     const p = pixels(a), q = pixels(b);
+    const difference = (i, j) => Math.max(Math.abs(p[i] - q[j]), Math.abs(p[i + 1] - q[j + 1]), Math.abs(p[i + 2] - q[j + 2]));
+    // Like colour nearby: edges a pixel or two apart are the same picture.
+    const matched = (x, y) => {
+      const i = (y * w + x) * 4;
+      for (let v = Math.max(0, y - reach); v <= Math.min(h - 1, y + reach); ++v) {
+        for (let u = Math.max(0, x - reach); u <= Math.min(w - 1, x + reach); ++u) {
+          if (difference(i, (v * w + u) * 4) <= 64) return true;
+        }
+      }
+      return false;
+    };
     let far = 0, total = 0;
-    for (let i = 0; i < p.length; i += 4) {
-      const d = Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2]));
-      total += d;
-      if (d > 64) ++far;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const i = (y * w + x) * 4;
+        const d = difference(i, i);
+        total += d;
+        if (d > 64 && !matched(x, y)) ++far;
+      }
     }
     return { farShare: far / (w * h), meanDifference: total / (w * h), size: [w, h], nativeSize: [b.naturalWidth, b.naturalHeight] };
-  }, webPng.toString('base64'), nativePng.toString('base64'));
+  }, webPng.toString('base64'), nativePng.toString('base64'), kReach);
 }
 
 async function assertLooksNative(page, what, nativePng) {
   const likeness = await compareWithNative(page, await page.screenshot({ type: 'png' }), nativePng);
-  console.log(`${what} against the native screenshot: ${(100 * likeness.farShare).toFixed(2)} % of pixels far apart, ` +
-    `mean difference ${likeness.meanDifference.toFixed(2)} of 255`);
+  console.log(`${what} against the native screenshot: ${(100 * likeness.farShare).toFixed(3)} % of pixels unlike any ` +
+    `within ${kReach} px, mean difference ${likeness.meanDifference.toFixed(2)} of 255`);
   assert.deepStrictEqual(likeness.size, [720, 1280], 'the canvas fills the phone at its pixel ratio');
   assert.ok(likeness.farShare < kFarShare && likeness.meanDifference < kMeanDifference, what + ' looks as it does natively');
 }
