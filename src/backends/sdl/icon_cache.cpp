@@ -57,7 +57,7 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int width) {
 
 IconCache::~IconCache() {
   for (auto& [name, icon] : icons_) {
-    for (Raster& raster : icon.rasters) SDL_DestroyTexture(raster.texture);
+    for (Raster& raster : icon.rasters) atlas_.Release(raster.piece);
   }
 }
 
@@ -84,32 +84,23 @@ IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint
   auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(),
                              [&](const Raster& r) { return r.width == width && r.rgb == rgb; });
   if (raster == icon.rasters.end()) {
-    SDL_Texture* texture = Rasterize(icon.svg, width, rgb);
-    if (!texture) return fit;
-    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, texture, 0});
+    const Piece piece = Rasterize(icon.svg, width, rgb);
+    if (!piece) return fit;
+    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, piece, 0});
   }
   raster->lastUsed = frame_;
-  fit.texture = raster->texture;
-  if (width <= kExactUpTo) {
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(fit.texture, nullptr, nullptr, &w, &h);
-    fit.exact = {static_cast<float>(w), static_cast<float>(h)};
-  }
+  fit.piece = raster->piece;
+  if (width <= kExactUpTo) fit.exact = {static_cast<float>(fit.piece.rect.w), static_cast<float>(fit.piece.rect.h)};
   return fit;
 }
 
-SDL_Texture* IconCache::Rasterize(std::string_view svg, int width, std::uint32_t rgb) const {
+Piece IconCache::Rasterize(std::string_view svg, int width, std::uint32_t rgb) const {
   SDL_Surface* surface = RasterizeSvg(svg, width);
-  if (!surface) return nullptr;
+  if (!surface) return {};
   if (rgb != 0xffffff) Tint(surface, rgb);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const Piece piece = atlas_.Store(surface, true);
   SDL_FreeSurface(surface);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  }
-  return texture;
+  return piece;
 }
 
 void IconCache::EndFrame() {
@@ -118,7 +109,7 @@ void IconCache::EndFrame() {
   for (auto& [name, icon] : icons_) {
     std::erase_if(icon.rasters, [this](const Raster& raster) {
       if (frame_ - raster.lastUsed <= kKeepFrames) return false;
-      SDL_DestroyTexture(raster.texture);
+      atlas_.Release(raster.piece);
       return true;
     });
   }

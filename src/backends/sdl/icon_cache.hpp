@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/texture_atlas.hpp"
 #include "engine/math.hpp"
 
 namespace backends {
@@ -24,12 +25,12 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int width);
 class IconCache {
  public:
   struct Fit {
-    SDL_Texture* texture = nullptr;  // nullptr: no such icon
+    Piece piece;                     // empty: no such icon
     engine::Vec2 size;               // the icon fitted into the box, aspect kept, output pixels
     engine::Vec2 exact;              // the raster's own size when it is drawn unscaled, else 0
   };
 
-  explicit IconCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit IconCache(TextureAtlas& atlas) : atlas_(atlas) {}
   ~IconCache();
   IconCache(const IconCache&) = delete;
   IconCache& operator=(const IconCache&) = delete;
@@ -45,7 +46,7 @@ class IconCache {
   struct Raster {
     int width = 0;
     std::uint32_t rgb = 0;
-    SDL_Texture* texture = nullptr;
+    Piece piece;
     std::uint64_t lastUsed = 0;
   };
   struct Icon {
@@ -59,9 +60,9 @@ class IconCache {
   };
 
   Icon& Find(std::string_view name);
-  SDL_Texture* Rasterize(std::string_view svg, int width, std::uint32_t rgb) const;
+  Piece Rasterize(std::string_view svg, int width, std::uint32_t rgb) const;
 
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   std::unordered_map<std::string, Icon, NameHash, std::equal_to<>> icons_;
   std::uint64_t frame_ = 0;
 };

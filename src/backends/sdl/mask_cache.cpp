@@ -20,25 +20,25 @@ float Coverage(MaskCache::Shape shape, float d, float radius) {
 }  // namespace
 
 MaskCache::~MaskCache() {
-  for (auto& [key, slot] : masks_) SDL_DestroyTexture(slot.texture);
+  for (auto& [key, slot] : masks_) atlas_.Release(slot.piece);
 }
 
-SDL_Texture* MaskCache::Get(Shape shape, int radius, Uint32 rgb) {
-  if (radius < 1) return nullptr;
+Piece MaskCache::Get(Shape shape, int radius, Uint32 rgb) {
+  if (radius < 1) return {};
   const Key key{shape, radius, rgb & 0xffffffu};
   auto [slot, added] = masks_.try_emplace(key);
-  if (added) slot->second.texture = Make(key);
+  if (added) slot->second.piece = Make(key);
   slot->second.lastUsed = frame_;
-  return slot->second.texture;
+  return slot->second.piece;
 }
 
-SDL_Texture* MaskCache::Make(const Key& key) const {
+Piece MaskCache::Make(const Key& key) const {
   const Shape shape = key.shape;
   const int radius = key.radius;
   const bool corner = shape != Shape::Disc && shape != Shape::Halo;
   const int size = corner ? radius : shape == Shape::Disc ? 2 * radius + 2 : 2 * radius;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
+  if (!surface) return {};
   // Where the round part is centred: a corner's centre is the inner corner of its square.
   float cx = 0.5f * static_cast<float>(size);
   float cy = cx;
@@ -55,10 +55,9 @@ SDL_Texture* MaskCache::Make(const Key& key) const {
       row[x] = (alpha << 24) | key.rgb;
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const Piece piece = atlas_.Store(surface, true);
   SDL_FreeSurface(surface);
-  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return texture;
+  return piece;
 }
 
 void MaskCache::EndFrame() {
@@ -66,7 +65,7 @@ void MaskCache::EndFrame() {
   if (frame_ % 60 != 0) return;  // a sweep now and then is enough
   for (auto it = masks_.begin(); it != masks_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
+      atlas_.Release(it->second.piece);
       it = masks_.erase(it);
     } else {
       ++it;

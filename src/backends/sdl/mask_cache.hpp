@@ -6,6 +6,8 @@
 #include <compare>
 #include <map>
 
+#include "backends/sdl/texture_atlas.hpp"
+
 namespace backends {
 
 // Round pieces in one colour, drawn once per pixel radius and colour: the corners of rounded
@@ -19,7 +21,7 @@ class MaskCache {
   // The four corners of a rectangle, clockwise from the top right, then the whole shapes.
   enum class Shape { TopRight, BottomRight, BottomLeft, TopLeft, Disc, Halo };
 
-  explicit MaskCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit MaskCache(TextureAtlas& atlas) : atlas_(atlas) {}
   ~MaskCache();
   MaskCache(const MaskCache&) = delete;
   MaskCache& operator=(const MaskCache&) = delete;
@@ -28,7 +30,7 @@ class MaskCache {
   // of 2 × radius + 2 pixels, its edge soft over one pixel. A halo: 2 × radius pixels, its
   // opacity falling from the centre to nothing at the radius. nullptr for radius < 1.
   // `rgb` is 0xRRGGBB.
-  SDL_Texture* Get(Shape shape, int radius, Uint32 rgb);
+  Piece Get(Shape shape, int radius, Uint32 rgb);
   // Releases the masks the last `kKeepFrames` frames did not use.
   void EndFrame();
 
@@ -36,7 +38,7 @@ class MaskCache {
 
  private:
   struct Slot {
-    SDL_Texture* texture = nullptr;
+    Piece piece;
     std::uint64_t lastUsed = 0;
   };
 
@@ -47,9 +49,9 @@ class MaskCache {
     auto operator<=>(const Key&) const = default;
   };
 
-  SDL_Texture* Make(const Key& key) const;
+  Piece Make(const Key& key) const;
 
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   std::map<Key, Slot> masks_;
   std::uint64_t frame_ = 0;
 };

@@ -31,8 +31,8 @@ SDL_Color Paint::At(SDL_FPoint p) const {
   return {Mix(from.r, to.r, t), Mix(from.g, to.g, t), Mix(from.b, to.b, t), Mix(from.a, to.a, t)};
 }
 
-int Mesh::Add(SDL_FPoint p, SDL_Color color) {
-  vertices_.push_back({p, color, {0.0f, 0.0f}});
+int Mesh::Add(SDL_FPoint p, SDL_Color color, SDL_FPoint uv) {
+  vertices_.push_back({p, color, uv});
   return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -44,10 +44,42 @@ void Mesh::Triangle(int a, int b, int c) {
 
 void Mesh::Flush(SDL_Renderer* renderer) {
   if (!Empty()) {
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    SDL_RenderGeometry(renderer, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
   }
   Clear();
+}
+
+void Mesh::Use(SDL_Renderer* renderer, SDL_Texture* texture, bool white) {
+  if (texture == texture_) return;
+  Flush(renderer);
+  texture_ = texture;
+  white_ = white;
+}
+
+void Mesh::TwoTriangles(int first) {
+  Triangle(first, first + 1, first + 2);
+  Triangle(first, first + 2, first + 3);
+}
+
+void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, SDL_Color tint) {
+  const float u0 = static_cast<float>(source.x) / static_cast<float>(size.x);
+  const float v0 = static_cast<float>(source.y) / static_cast<float>(size.y);
+  const float u1 = static_cast<float>(source.x + source.w) / static_cast<float>(size.x);
+  const float v1 = static_cast<float>(source.y + source.h) / static_cast<float>(size.y);
+  const int first = Add({where.x, where.y}, tint, {u0, v0});
+  Add({where.x + where.w, where.y}, tint, {u1, v0});
+  Add({where.x + where.w, where.y + where.h}, tint, {u1, v1});
+  Add({where.x, where.y + where.h}, tint, {u0, v1});
+  TwoTriangles(first);
+}
+
+void Mesh::Rect(const SDL_FRect& where, SDL_Color color) {
+  const int first = Add({where.x, where.y}, color);
+  Add({where.x + where.w, where.y}, color);
+  Add({where.x + where.w, where.y + where.h}, color);
+  Add({where.x, where.y + where.h}, color);
+  TwoTriangles(first);
 }
 
 void Mesh::Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float feather) {

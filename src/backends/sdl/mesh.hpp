@@ -19,8 +19,9 @@ struct Paint {
   SDL_Color At(SDL_FPoint p) const;
 };
 
-// Untextured triangles gathered for one SDL_RenderGeometry call. Its buffers keep their
-// capacity between frames, so a steady scene allocates nothing.
+// Triangles gathered for one SDL_RenderGeometry call, from one texture or none. Plain ones
+// sample the texture's white corner (texture coordinates 0, 0) when it has one. Its buffers
+// keep their capacity between frames, so a steady scene allocates nothing.
 class Mesh {
  public:
   void Clear() {
@@ -30,6 +31,19 @@ class Mesh {
   bool Empty() const { return indices_.empty(); }
   // Draws and clears the triangles gathered so far.
   void Flush(SDL_Renderer* renderer);
+  // What follows is drawn from `texture` (`white`: it has the white corner for plain
+  // triangles); what was gathered from another is drawn first.
+  void Use(SDL_Renderer* renderer, SDL_Texture* texture, bool white);
+  // Before plain triangles: a texture without a white corner is left.
+  void Plain(SDL_Renderer* renderer) {
+    if (texture_ && !white_) Use(renderer, nullptr, false);
+  }
+
+  // `source` of the texture in use (`size` pixels) copied to `where`, its colours multiplied
+  // by `tint`.
+  void Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, SDL_Color tint);
+  // A plain rectangle.
+  void Rect(const SDL_FRect& where, SDL_Color color);
 
   // A convex outline filled with `paint`, its edge fading out over `feather` pixels centred
   // on the outline (0: a hard edge).
@@ -38,8 +52,12 @@ class Mesh {
   void Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint& paint);
 
  private:
-  int Add(SDL_FPoint p, SDL_Color color);
+  int Add(SDL_FPoint p, SDL_Color color, SDL_FPoint uv = {0.0f, 0.0f});
   void Triangle(int a, int b, int c);
+  void TwoTriangles(int first);
+
+  SDL_Texture* texture_ = nullptr;
+  bool white_ = false;
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -49,24 +49,34 @@ bool IsBackdrop(const DrawItem& item, engine::Vec2 logical) {
          std::fabs(item.centre.x - logical.x * 0.5f) < 1.0f && std::fabs(item.centre.y - logical.y * 0.5f) < 1.0f;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, const FontFiles& fonts,
                                                      std::string& error) {
-  std::unique_ptr<TextCache> text = TextCache::Create(renderer, fonts, error);
+  auto atlas = std::make_unique<TextureAtlas>(renderer, !IsSoftware(renderer));
+  std::unique_ptr<TextCache> text = TextCache::Create(*atlas, fonts, error);
   if (!text) return nullptr;
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(text)));
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(atlas), std::move(text)));
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text)
-    : renderer_(renderer), text_(std::move(text)), icons_(renderer), masks_(renderer) {
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtlas> atlas,
+                             std::unique_ptr<TextCache> text)
+    : renderer_(renderer),
+      atlas_(std::move(atlas)),
+      text_(std::move(text)),
+      icons_(*atlas_),
+      masks_(*atlas_),
+      software_(!atlas_->Shared()) {}
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   scale_ = box.Scale();
   offset_ = box.Offset();
+  mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone
   Clear(list, box);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // What slides in from off the screen stays out of the bars.
@@ -179,6 +189,7 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
     FillRoundedRect(c, half, item.radius * scale_, ToSdl(item.color));
     return;
   }
+  mesh_.Plain(renderer_);
   RoundedRectOutline(c, half, item.radius * scale_, outline_);
   const Paint paint = Paint::Plain(ToSdl(item.color));
   const bool fromStart = item.fillOrigin == engine::Image::FillOrigin::Start;
@@ -221,13 +232,18 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   band(x0, y0 + r, x1 - x0, y1 - y0 - 2.0f * r);
   band(x0 + r, y0, x1 - x0 - 2.0f * r, r);
   band(x0 + r, y1 - r, x1 - x0 - 2.0f * r, r);
-  mesh_.Flush(renderer_);  // what came before stays below
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  // Opaque, the rectangles are plain fills, with nothing to blend: the software renderer's
-  // fastest path. A graphics card blends them as cheaply and keeps them in one batch.
-  if (color.a == 255 && software_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectsF(renderer_, bands, count);
-  if (software_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (software_) {
+    mesh_.Flush(renderer_);  // what came before stays below
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // Opaque, the rectangles are plain fills, with nothing to blend: the software renderer's
+    // fastest path.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectsF(renderer_, bands, count);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    mesh_.Plain(renderer_);
+    for (int i = 0; i < count; ++i) mesh_.Rect(bands[i], color);
+  }
   if (r <= 0.0f) return;
   const int whole = static_cast<int>(r);
   using Shape = MaskCache::Shape;
@@ -236,7 +252,7 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
                                                   {Shape::BottomLeft, {x0, y1 - r}},
                                                   {Shape::TopLeft, {x0, y0}}};
   for (const auto& [shape, at] : corners) {
-    if (SDL_Texture* mask = masks_.Get(shape, whole, Rgb(color))) Copy(mask, {at.x, at.y, r, r}, Opacity(color));
+    if (const Piece mask = masks_.Get(shape, whole, Rgb(color))) Copy(mask, {at.x, at.y, r, r}, Opacity(color));
   }
 }
 
@@ -244,16 +260,16 @@ void SceneRenderer::DrawIcon(const DrawItem& item) {
   if (item.color.a <= 0.0f || !item.name) return;
   const SDL_Color tint = ToSdl(item.color);
   const IconCache::Fit fit = icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_}, Rgb(tint));
-  if (!fit.texture) return;
+  if (!fit.piece) return;
   const SDL_FPoint c = Out(item.centre);
   if (fit.exact.x > 0.0f) {
     // On whole pixels at its own size: a plain copy, no scaling.
     const SDL_FRect at{std::round(c.x - fit.exact.x * 0.5f), std::round(c.y - fit.exact.y * 0.5f), fit.exact.x,
                        fit.exact.y};
-    Copy(fit.texture, at, Opacity(tint));
+    Copy(fit.piece, at, Opacity(tint));
     return;
   }
-  Copy(fit.texture, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, Opacity(tint));
+  Copy(fit.piece, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, Opacity(tint));
 }
 
 void SceneRenderer::DrawText(const DrawItem& item) {
@@ -269,7 +285,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
     if (pixels < 2) return;
     label = &text_->Get(*item.name, item.bold, pixels, Rgb(tint));
   }
-  if (!label->texture) return;
+  if (!label->piece) return;
   const float shrink = label->width > room ? room / static_cast<float>(label->width) : 1.0f;
   const float w = static_cast<float>(label->width) * shrink;
   const float h = static_cast<float>(label->height) * shrink;
@@ -278,7 +294,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   if (item.alignment == engine::TextAlignment::Left) x = c.x - room * 0.5f;
   if (item.alignment == engine::TextAlignment::Right) x = c.x + room * 0.5f - w;
   // Whole pixels keep the glyphs as crisp as they were rendered.
-  Copy(label->texture, {std::round(x), std::round(c.y - h * 0.5f), w, h}, Opacity(tint));
+  Copy(label->piece, {std::round(x), std::round(c.y - h * 0.5f), w, h}, Opacity(tint));
 }
 
 // A pale core in the chain's colour inside a dark edge: it reads over tiles of any colour,
@@ -292,6 +308,7 @@ void SceneRenderer::DrawLine(const DrawItem& item) {
   const SDL_Color to = ToSdl(item.endColor);
   const Uint8 opacity = std::min(from.a, to.a);
   const Paint edge = Paint::Plain(WithAlpha({27, 31, 59, opacity}, 0.9f));
+  mesh_.Plain(renderer_);
   CapsuleOutline(a, b, radius, outline_);
   mesh_.Convex(outline_, edge, kFeather);
   const Paint core{Lighter(Lighter(from)), Lighter(Lighter(to)), a, b};
@@ -356,16 +373,24 @@ void SceneRenderer::Dot(SDL_FPoint centre, float radius, SDL_Color color) {
 
 void SceneRenderer::Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre, float size, SDL_Color tint) {
   if (tint.a == 0) return;
-  if (SDL_Texture* mask = masks_.Get(shape, radius, Rgb(tint))) {
+  if (const Piece mask = masks_.Get(shape, radius, Rgb(tint))) {
     Copy(mask, {std::round(centre.x - 0.5f * size), std::round(centre.y - 0.5f * size), size, size}, Opacity(tint));
   }
 }
 
-void SceneRenderer::Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint) {
+void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color tint) {
+  if (!software_) {
+    const bool page = piece.page >= 0;
+    mesh_.Use(renderer_, piece.texture, page);
+    const SDL_Point size = page ? SDL_Point{TextureAtlas::kPageSize, TextureAtlas::kPageSize}
+                                : SDL_Point{piece.rect.w, piece.rect.h};
+    mesh_.Quad(piece.rect, size, where, tint);
+    return;
+  }
   mesh_.Flush(renderer_);  // what came before stays below
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+  SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(piece.texture, tint.a);
+  SDL_RenderCopyF(renderer_, piece.texture, &piece.rect, &where);
 }
 
 }  // namespace backends

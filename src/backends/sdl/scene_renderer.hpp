@@ -13,12 +13,16 @@
 #include "backends/sdl/mask_cache.hpp"
 #include "backends/sdl/mesh.hpp"
 #include "backends/sdl/text_cache.hpp"
+#include "backends/sdl/texture_atlas.hpp"
 #include "engine/math.hpp"
 
 namespace backends {
 
-// Draws a draw list with an SDL renderer: shapes, lines and particles as batched triangles,
-// labels and icons from textures cached across frames.
+// Draws a draw list with an SDL renderer: labels, icons and the round parts of shapes from
+// pictures cached across frames. On a graphics card everything (fills and triangles too)
+// goes into triangle batches from the atlas's pages, so that a frame is a few draw calls; the
+// software renderer fills rectangles and copies textures, many times faster for it than
+// triangles.
 class SceneRenderer {
  public:
   // nullptr with `error` set when a font cannot be opened.
@@ -28,7 +32,7 @@ class SceneRenderer {
   void Draw(const DrawList& list, const Letterbox& box);
 
  private:
-  SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextCache> text);
+  SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtlas> atlas, std::unique_ptr<TextCache> text);
 
   void Clear(const DrawList& list, const Letterbox& box);
   bool Clip(const ClipBox* box, const SDL_Rect& screen);
@@ -44,7 +48,7 @@ class SceneRenderer {
   void DrawGlow(const DrawItem& item);
   void DrawRing(const DrawItem& item);
   void Dot(SDL_FPoint centre, float radius, SDL_Color color);
-  void Copy(SDL_Texture* texture, const SDL_FRect& where, SDL_Color tint);
+  void Copy(const Piece& piece, const SDL_FRect& where, SDL_Color tint);
   // A mask centred on a point, `size` pixels square.
   void Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre, float size, SDL_Color tint);
 
@@ -54,14 +58,17 @@ class SceneRenderer {
   }
 
   SDL_Renderer* renderer_;
+  // Before the caches, which give their pictures back to it.
+  std::unique_ptr<TextureAtlas> atlas_;
   std::unique_ptr<TextCache> text_;
   IconCache icons_;
   MaskCache masks_;
   Mesh mesh_;
   std::vector<SDL_FPoint> outline_;
   std::vector<SDL_FPoint> slice_;
-  // The software renderer, whose plain fills are fastest unblended.
-  bool software_ = false;
+  // The software renderer, whose plain fills are fastest unblended, and which draws
+  // rectangles and copies rather than triangles.
+  bool software_;
   float scale_ = 1.0f;
   engine::Vec2 offset_;
 };

@@ -12,23 +12,26 @@
 #include <unordered_map>
 
 #include "backends/sdl/font_files.hpp"
+#include "backends/sdl/texture_atlas.hpp"
 
 namespace backends {
 
 // Labels rendered once per (text, face, pixel size, colour) into textures of that colour, so
 // that drawing them blends without tinting (a software renderer copies an untinted texture
-// many times faster); a fade only sets their opacity. Entries not used for a while are
-// released.
+// many times faster); a fade only sets their opacity. A label that stays on the screen
+// moves into the atlas's pages; one that shows for a few frames only (a count running up)
+// keeps a texture of its own, so that it takes no room there. Entries not used for a while
+// are released.
 class TextCache {
  public:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Piece piece;
     int width = 0;
     int height = 0;
   };
 
   // nullptr with `error` set when a face cannot be opened.
-  static std::unique_ptr<TextCache> Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error);
+  static std::unique_ptr<TextCache> Create(TextureAtlas& atlas, const FontFiles& fonts, std::string& error);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -41,6 +44,8 @@ class TextCache {
   std::size_t Size() const { return entries_.size(); }
 
   static constexpr std::uint64_t kKeepFrames = 600;
+  // Frames a label is drawn in before it moves into the atlas.
+  static constexpr int kLastingFrames = 30;
 
  private:
   struct Key {
@@ -77,12 +82,13 @@ class TextCache {
   struct Slot {
     Entry entry;
     std::uint64_t lastUsed = 0;
+    int framesUsed = 1;
   };
 
-  TextCache(SDL_Renderer* renderer, TTF_Font* regular, TTF_Font* bold);
-  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb);
+  TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold);
+  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting);
 
-  SDL_Renderer* renderer_;
+  TextureAtlas& atlas_;
   TTF_Font* regular_;
   TTF_Font* bold_;
   std::unordered_map<Key, Slot, Hash, Equal> entries_;

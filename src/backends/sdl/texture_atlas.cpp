@@ -1,0 +1,110 @@
+#include "backends/sdl/texture_atlas.hpp"
+
+#include <algorithm>
+
+namespace backends {
+
+namespace {
+
+constexpr int kWhiteSize = 4;  // the white square in every page's corner
+// Each picture is uploaded inside a clear border of one pixel, so that filtering at its edge
+// never picks up a neighbour.
+constexpr int kBorder = 1;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+}  // namespace
+
+TextureAtlas::~TextureAtlas() {
+  for (Page& page : pages_) SDL_DestroyTexture(page.texture);
+}
+
+Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
+  if (!surface) return {};
+  if (shared_ && lasting) {
+    if (Piece piece = Place(surface)) return piece;
+  }
+  Piece piece;
+  piece.texture = OwnTexture(surface);
+  piece.rect = {0, 0, surface->w, surface->h};
+  return piece;
+}
+
+void TextureAtlas::Release(const Piece& piece) {
+  if (!piece.texture) return;
+  if (piece.page < 0) {
+    SDL_DestroyTexture(piece.texture);
+    return;
+  }
+  Page& page = pages_[static_cast<std::size_t>(piece.page)];
+  if (--page.live == 0) {
+    page.shelfY = kWhiteSize;
+    page.shelfHeight = 0;
+    page.x = 0;
+  }
+}
+
+SDL_Texture* TextureAtlas::OwnTexture(SDL_Surface* surface) const {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+Piece TextureAtlas::Place(SDL_Surface* surface) {
+  const int w = surface->w + 2 * kBorder;
+  const int h = surface->h + 2 * kBorder;
+  if (w > kPageSize || h > kPageSize - kWhiteSize) return {};
+  SDL_Rect cell{};
+  std::size_t index = 0;
+  while (index < pages_.size() && !Fit(pages_[index], w, h, cell)) ++index;
+  if (index == pages_.size() && (!OpenPage() || !Fit(pages_[index], w, h, cell))) return {};
+  std::unique_ptr<SDL_Surface, SurfaceFree> padded(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!padded) return {};
+  auto* inner = static_cast<Uint8*>(padded->pixels) + kBorder * padded->pitch + kBorder * 4;
+  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, inner, padded->pitch) != 0 ||
+      SDL_UpdateTexture(pages_[index].texture, &cell, padded->pixels, padded->pitch) != 0) {
+    return {};
+  }
+  Page& page = pages_[index];
+  ++page.live;
+  return {page.texture, {cell.x + kBorder, cell.y + kBorder, surface->w, surface->h}, static_cast<int>(index)};
+}
+
+// A cell of w × h on the page's open shelf, or on a new shelf below it.
+bool TextureAtlas::Fit(Page& page, int w, int h, SDL_Rect& cell) const {
+  if (page.shelfHeight < h || page.x + w > kPageSize) {
+    const int below = page.shelfY + page.shelfHeight;
+    if (below + h > kPageSize) return false;
+    page.shelfY = below;
+    page.shelfHeight = h;
+    page.x = 0;
+  }
+  cell = {page.x, page.shelfY, w, h};
+  page.x += w;
+  return true;
+}
+
+bool TextureAtlas::OpenPage() {
+  if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+  if (!texture) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  const std::vector<Uint32> white(kWhiteSize * kWhiteSize, 0xffffffffu);
+  const SDL_Rect corner{0, 0, kWhiteSize, kWhiteSize};
+  if (SDL_UpdateTexture(texture, &corner, white.data(), kWhiteSize * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return false;
+  }
+  pages_.push_back({texture, 0, kWhiteSize, 0, 0});
+  return true;
+}
+
+}  // namespace backends

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+namespace backends {
+
+// A picture ready to draw: a texture of its own, or a part of a shared page.
+struct Piece {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect rect{};      // where in the texture
+  int page = -1;        // the atlas page, or -1 for a texture of its own
+  explicit operator bool() const { return texture != nullptr; }
+};
+
+// Where the caches keep their pictures. On a graphics card, pictures that stay are packed
+// into a few large pages: copies from one page in a row are one draw call, where each small
+// texture would be a call of its own (a software renderer gains nothing from that, so there
+// every picture keeps a texture of its own). Each page starts with a white square, so that
+// plain fills and triangles join the same calls. A page whose pictures have all been
+// released is used again from the start.
+class TextureAtlas {
+ public:
+  // `shared`: pack into pages (a graphics card); else every picture gets its own texture.
+  TextureAtlas(SDL_Renderer* renderer, bool shared) : renderer_(renderer), shared_(shared) {}
+  ~TextureAtlas();
+  TextureAtlas(const TextureAtlas&) = delete;
+  TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+  // The surface's pixels as a piece: on a page when `lasting` and the atlas is shared and
+  // it fits, else in a texture of its own. Blended, filtered linearly. Empty on failure.
+  Piece Store(SDL_Surface* surface, bool lasting);
+  void Release(const Piece& piece);
+  bool Shared() const { return shared_; }
+
+  // Every page's white square's corner, in texture coordinates.
+  static constexpr SDL_FPoint kWhite{0.0f, 0.0f};
+  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxPages = 8;
+
+ private:
+  // Pictures in rows (shelves) of the height of the first one, left to right.
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    int live = 0;
+    int shelfY = 0;       // the open shelf's top
+    int shelfHeight = 0;  // its height (0: none open)
+    int x = 0;            // its first free column
+  };
+
+  SDL_Texture* OwnTexture(SDL_Surface* surface) const;
+  Piece Place(SDL_Surface* surface);
+  bool Fit(Page& page, int w, int h, SDL_Rect& rect) const;
+  bool OpenPage();
+
+  SDL_Renderer* renderer_;
+  bool shared_;
+  std::vector<Page> pages_;
+};
+
+}  // namespace backends

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/font_files.hpp"
+#include "backends/sdl/text_cache.hpp"
+#include "backends/sdl/texture_atlas.hpp"
+
+namespace {
+
+using backends::Piece;
+using backends::TextureAtlas;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A picture whose every pixel says where it is and which picture it belongs to.
+Surface Pattern(int w, int h, Uint32 tag) {
+  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < w; ++x) row[x] = 0xff000000u | (tag << 16) | static_cast<Uint32>(y << 8) | static_cast<Uint32>(x);
+  }
+  return surface;
+}
+
+Uint32 At(const SDL_Surface* surface, int x, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
+}
+
+// The atlas on a software renderer drawing into a surface, so that what a piece shows can be
+// read back.
+class AtlasTest : public ::testing::Test {
+ protected:
+  AtlasTest()
+      : target_(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer_(SDL_CreateSoftwareRenderer(target_.get())) {}
+  ~AtlasTest() override { SDL_DestroyRenderer(renderer_); }
+
+  // The piece copied unblended to the target's corner.
+  void Show(const Piece& piece) {
+    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect where{0, 0, piece.rect.w, piece.rect.h};
+    SDL_RenderCopy(renderer_, piece.texture, &piece.rect, &where);
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+  }
+
+  Surface target_;
+  SDL_Renderer* renderer_;
+};
+
+TEST_F(AtlasTest, LastingPicturesShareAPageApartFromEachOtherAndFromTheWhiteCorner) {
+  TextureAtlas atlas(renderer_, true);
+  const std::vector<std::pair<int, int>> sizes{{30, 20}, {60, 20}, {10, 45}, {90, 12}, {20, 20}};
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const Surface picture = Pattern(sizes[i].first, sizes[i].second, static_cast<Uint32>(i + 1));
+    pieces.push_back(atlas.Store(picture.get(), true));
+    ASSERT_TRUE(pieces.back());
+    EXPECT_EQ(pieces.back().page, 0);
+    EXPECT_EQ(pieces.back().texture, pieces.front().texture);
+  }
+  const SDL_Rect white{0, 0, 4, 4};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_FALSE(SDL_HasIntersection(&pieces[i].rect, &white)) << i;
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      EXPECT_FALSE(SDL_HasIntersection(&pieces[i].rect, &pieces[j].rect)) << i << " and " << j;
+    }
+    Show(pieces[i]);
+    const Surface expected = Pattern(sizes[i].first, sizes[i].second, static_cast<Uint32>(i + 1));
+    for (int y = 0; y < sizes[i].second; ++y) {
+      for (int x = 0; x < sizes[i].first; ++x) ASSERT_EQ(At(target_.get(), x, y), At(expected.get(), x, y)) << i;
+    }
+  }
+  Show({pieces.front().texture, white, 0});
+  EXPECT_EQ(At(target_.get(), 0, 0), 0xffffffffu);
+  EXPECT_EQ(At(target_.get(), 3, 3), 0xffffffffu);
+  for (const Piece& piece : pieces) atlas.Release(piece);
+}
+
+TEST_F(AtlasTest, APageWhosePicturesAreAllReleasedIsFilledFromItsStartAgain) {
+  TextureAtlas atlas(renderer_, true);
+  const Surface picture = Pattern(40, 30, 1);
+  const Piece first = atlas.Store(picture.get(), true);
+  const Piece second = atlas.Store(picture.get(), true);
+  atlas.Release(second);
+  const Piece third = atlas.Store(picture.get(), true);
+  EXPECT_FALSE(SDL_RectEquals(&third.rect, &first.rect)) << "the first still lives there";
+  atlas.Release(first);
+  atlas.Release(third);
+  const Piece again = atlas.Store(picture.get(), true);
+  EXPECT_TRUE(SDL_RectEquals(&again.rect, &first.rect));
+  atlas.Release(again);
+}
+
+struct OwnCase {
+  const char* name;
+  bool shared;
+  bool lasting;
+  int width;
+};
+
+class AtlasOwnTexture : public AtlasTest, public ::testing::WithParamInterface<OwnCase> {};
+
+TEST_P(AtlasOwnTexture, GivesThePictureATextureOfItsOwn) {
+  const OwnCase& c = GetParam();
+  TextureAtlas atlas(renderer_, c.shared);
+  const Surface picture = Pattern(c.width, 8, 3);
+  const Piece piece = atlas.Store(picture.get(), c.lasting);
+  ASSERT_TRUE(piece);
+  EXPECT_EQ(piece.page, -1);
+  const SDL_Rect whole{0, 0, c.width, 8};
+  EXPECT_TRUE(SDL_RectEquals(&piece.rect, &whole));
+  Show(piece);
+  EXPECT_EQ(At(target_.get(), 5, 7), At(picture.get(), 5, 7));
+  atlas.Release(piece);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtlasOwnTexture,
+                         ::testing::Values(OwnCase{"SoftwareRenderer", false, true, 16},
+                                           OwnCase{"ShortLived", true, false, 16},
+                                           OwnCase{"WiderThanAPage", true, true, TextureAtlas::kPageSize}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A label that stays moves into a page; one shown for a few frames (a count running up)
+// keeps its own texture.
+TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {
+  std::string error;
+  const std::optional<backends::FontFiles> fonts = backends::LocateFonts(error);
+  ASSERT_TRUE(fonts) << error;
+  TextureAtlas atlas(renderer_, true);
+  std::unique_ptr<backends::TextCache> text = backends::TextCache::Create(atlas, *fonts, error);
+  ASSERT_TRUE(text) << error;
+  for (int frame = 1; frame < backends::TextCache::kLastingFrames; ++frame) {
+    EXPECT_EQ(text->Get("128", true, 40, 0xffffff).piece.page, -1) << "frame " << frame;
+    EXPECT_EQ(text->Get(std::to_string(frame), true, 40, 0xffffff).piece.page, -1) << "frame " << frame;
+    text->EndFrame();
+  }
+  const backends::TextCache::Entry& lasting = text->Get("128", true, 40, 0xffffff);
+  EXPECT_EQ(lasting.piece.page, 0);
+  EXPECT_EQ(lasting.piece.rect.w, lasting.width);
+}
+
+}  // namespace
