@@ -13,12 +13,14 @@
 #       and the game's longest loop pass after its first frame; then game/floor and the
 #       budgets, each said to be met or not. GAME "-" measures the floor alone. The game is
 #       measured on three still screens: "game" the main menu of a first start, "play" the
-#       game screen (Enter on the menu of a finished tutorial), "pause" the pause panel over
-#       it (then Escape); "drawing" is the game screen drawn every frame.
+#       game screen of a finished tutorial (started in play, TARNVELT_START_IN_PLAY), "pause"
+#       the pause panel over it (Escape); "drawing" is the game screen drawn every frame.
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
 #       instructions per drawn frame under callgrind, software renderer: two runs of N1 and N2
 #       frames each, (I(N2) - I(N1)) / (N2 - N1), so start-up and shut-down cancel out; the
-#       game also in full screen on a display of 16 times the window's pixels.
+#       game's figure is its game screen (started in play, tutorial finished; the script
+#       checks that the game went into it), also in full screen on a display of 16 times the
+#       window's pixels.
 #
 # FLOOR defaults to build/bench/tarnvelt_sdl_floor, GAME to build/tarnvelt (from the checkout).
 set -euo pipefail
@@ -36,7 +38,6 @@ STILL_SECONDS=${STILL_SECONDS:-60}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 CALLGRIND_FRAMES=${CALLGRIND_FRAMES:-"120 240"}
 FIRST_FRAME_TIMEOUT_S=30
-CLOCK_TICKS=$(getconf CLK_TCK)
 
 PATHS=(default software)
 declare -A PATH_ENV=(
@@ -98,25 +99,30 @@ sleep_until() {
 # (clock ticks are too coarse for a tenth of a percent).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.0f\n", ns }'; }
 
-# The command line of one program: floor, or the game on a fresh data directory (one whose
-# tutorial is finished for the screens past the menu).
+# played_data_dir: a fresh data directory whose tutorial is finished.
+played_data_dir() {
+  local data
+  data=$(mktemp -d "$WORK/data-XXXXXX")
+  "$GAME" --headless --data-dir "$data" <<<'pref isStartTutorial int 1' >/dev/null 2>&1
+  echo "$data"
+}
+
+# The command line of one program: floor, or the game on a fresh data directory (the menu of
+# a first start, or past the menu into the game of a finished tutorial).
 command_of() {
   if [[ $1 == floor ]]; then
     echo "$FLOOR"
+  elif [[ $1 == game ]]; then
+    echo "$GAME --data-dir $(mktemp -d "$WORK/data-XXXXXX") --seed 1"
   else
-    local data
-    data=$(mktemp -d "$WORK/data-XXXXXX")
-    [[ $1 == game ]] || "$GAME" --headless --data-dir "$data" <<<'pref isStartTutorial int 1' >/dev/null 2>&1
-    echo "$GAME --data-dir $data --seed 1"
+    echo "env TARNVELT_START_IN_PLAY=1 $GAME --data-dir $(played_data_dir) --seed 1"
   fi
 }
 
-# The keys that lead from the main menu to the program's screen.
+# The keys that lead from the game screen to the program's screen.
 keys_of() {
-  case $1 in
-    play | drawing) echo Return ;;
-    pause) echo Return Escape ;;
-  esac
+  [[ $1 == pause ]] && echo Escape
+  return 0
 }
 
 # send_keys KEYS...: typed into the game's window once its loading cover has handed over.
@@ -261,10 +267,15 @@ instructions() {
     valgrind --tool=callgrind --callgrind-out-file="$out" "$FLOOR" --frames "$2" >/dev/null 2>"$out.log"
   else
     [[ $1 == big ]] && extra=(--fullscreen)
-    data=$(mktemp -d "$WORK/data-XXXXXX")
-    TARNVELT_FRAMES=$2 TARNVELT_DRAW_EVERY_FRAME=1 \
+    data=$(played_data_dir)
+    TARNVELT_FRAMES=$2 TARNVELT_DRAW_EVERY_FRAME=1 TARNVELT_START_IN_PLAY=1 \
       valgrind --tool=callgrind --callgrind-out-file="$out" "$GAME" --data-dir "$data" --seed 1 "${extra[@]}" \
       >/dev/null 2>"$out.log"
+    # The frames counted are the game screen's only if the game went into it.
+    if ! grep -q 'MoveToGameplay' "$out"; then
+      echo "$1: the game did not enter its game screen in $2 frames" >&2
+      return 1
+    fi
   fi
   awk '/^(summary|totals):/ { print $2; exit }' "$out"
 }

@@ -62,7 +62,8 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   AdNetworks networks;
   {
     engine::World world(frontEnd->Services(prefs));
-    RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world), analytics});
+    RegisterGamePlayScene(world, GameServices{networks.Choose(ads, world), analytics,
+                                              EnvironmentFlag("TARNVELT_START_IN_PLAY")});
     if (recorder) {
       recorder->Begin(seed.value_or(0), "window", prefs, frontEnd->NetworkReachable(), ads);
       frontEnd->Listen(recorder);

@@ -13,6 +13,7 @@
 #include "scene/scene_kit.hpp"
 #include "screens/block_palette_setting.hpp"
 #include "screens/game_play_panel.hpp"
+#include "screens/main_menu_panel.hpp"
 #include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
@@ -48,6 +49,7 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   scene::BuildProgressionPanels(world, canvas, ui);
   scene::BuildInterstitialCountdown(world, canvas, ui);
   scene::BuildFrontScreens(world, canvas, ui);
+  ui.mainmenuPanel->playAtOnce = services.startInPlay;
   scene::BuildPauseAndSettings(world, canvas, ui, palette, services.analytics);
   scene::BuildFadeCanvas(world, canvas, ui);
   scene::BuildLoading(world, canvas, ui);

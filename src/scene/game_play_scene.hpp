@@ -17,6 +17,8 @@ namespace tarnvelt {
 struct GameServices {
   ads::AdSdk* ads = nullptr;
   analytics::AnalyticsClient* analytics = nullptr;
+  // Past the menu into the game at start (measurements of the game screen).
+  bool startInPlay = false;
 };
 
 // Registers the builder of the scene "GamePlay" (kGamePlayScene) with the world.

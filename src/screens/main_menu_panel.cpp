@@ -67,6 +67,10 @@ void MainMenuPanel::OnShown() {
   // Its coins are right from its first frame.
   if (Ui()) Ui()->UpdateCoin();
   Invoke("DelayFun", 0.05);
+  if (playAtOnce) {
+    playAtOnce = false;
+    Invoke("MoveToGameplay", 0.0);
+  }
   if (anim == 0) {
     FireTrigger("MainMenu");
     anim = 1;

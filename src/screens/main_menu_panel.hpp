@@ -26,6 +26,9 @@ class MainMenuPanel : public engine::Panel<MainMenuPanel> {
   engine::Text* coinText = nullptr;
   engine::Image* higestBlock = nullptr;
   UiManager* uiManager = nullptr;
+  // Set by the app for measurements: the menu's first showing goes on into the game, as
+  // Play pressed in the frame it appears would, without the ad that may come first.
+  bool playAtOnce = false;
 
   MainMenuPanel();
   void Start() override;

@@ -5,6 +5,8 @@
 
 #include "ads/ads_manager.hpp"
 #include "board/app_constant.hpp"
+#include "screens/main_menu_panel.hpp"
+#include "screens/ui_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/world.hpp"
@@ -83,6 +85,28 @@ TEST(PlayButtonAtOnce, WithNoInterstitialReadyOrBeforeTheTutorialIsDoneTheGameFo
     EXPECT_TRUE(screen && screen->ActiveInHierarchy()) << tutorialDone;
     EXPECT_FALSE(AppConstant::isStartBtnAdShowing);
   }
+}
+
+// The measurements' start in play: the menu's first showing goes on into the game by itself,
+// with no ad first, and the menu comes back as usual later.
+TEST(PlayAtOnce, TheMenusFirstShowingGoesOnIntoTheGameWithoutAnAd) {
+  GameHarness game(GameHarness::kSeed, AdNetworkChoice::House);
+  game.SetNormalPlay();
+  game.Start();
+  UiManager::uiManager->mainmenuPanel->playAtOnce = true;
+  game.WaitForMenu();
+  game.Step();
+  EXPECT_TRUE(game.Visible("GamePlayPanel"));
+  EXPECT_FALSE(game.Visible("MainMenuPanel"));
+  EXPECT_FALSE(AppConstant::isUiActive) << "the board takes input";
+  game.StepSeconds(2);
+  engine::GameObject* card = game.World().Find("HouseAdCard");
+  EXPECT_FALSE(card && card->ActiveInHierarchy()) << "no ad card";
+  EXPECT_FALSE(AppConstant::isStartBtnAdShowing);
+
+  UiManager::uiManager->mainmenuPanel->MoveToMainMenu();
+  game.StepSeconds(2);
+  EXPECT_TRUE(game.Visible("MainMenuPanel")) << "a later showing stays";
 }
 
 }  // namespace
