@@ -16,16 +16,23 @@ namespace {
 
 using test::GameHarness;
 
+// Where a script begins: on the main menu once the loading cover has gone, or in the game.
+enum class Opening { Menu, Game };
+
 // Plays a script on a fresh game, either running every frame or sleeping through the frames
 // in which the world has nothing to do, as the desktop loop does; notes what is heard and
-// felt, frame by frame, and what the board shows.
+// felt and which screens show, frame by frame, and what the board shows.
 class ScriptedGame {
  public:
-  explicit ScriptedGame(bool sleep) : sleep_(sleep) {
+  ScriptedGame(bool sleep, Opening opening) : sleep_(sleep) {
     game_.SaveGame(test::ColumnsBoard({{2, 2, 4, 8, 16, 32, 64, 128}, {2, 4, 4, 8, 16, 2, 4, 8}}), "40");
     game_.SetNormalPlay();
     game_.Start();
-    game_.EnterGame();
+    if (opening == Opening::Game) {
+      game_.EnterGame();
+    } else {
+      game_.WaitForMenu();
+    }
     Note();
   }
 
@@ -53,6 +60,11 @@ class ScriptedGame {
     game_.Tap(slot);
     Note();
   }
+  // A button under the canvas, pressed between two frames as a click that wakes the loop.
+  void Click(const std::string& path) {
+    game_.Click(path);
+    Note();
+  }
 
   std::vector<std::string> Trace() {
     std::vector<std::string> trace = trace_;
@@ -72,12 +84,25 @@ class ScriptedGame {
     const bool adDue = UiManager::uiManager && UiManager::uiManager->isAdLoad;
     if (adDue != adDue_) trace_.push_back(std::string(adDue ? "interstitial due" : "interstitial not due") + at);
     adDue_ = adDue;
+    const std::string screens = ShownScreens();
+    if (screens != screens_) trace_.push_back("screens" + screens + at);
+    screens_ = screens;
+  }
+  std::string ShownScreens() {
+    std::string shown;
+    if (engine::GameObject* canvas = game_.World().Find("Canvas")) {
+      for (const auto& screen : canvas->Children()) {
+        if (screen->ActiveSelf()) shown += " " + screen->Name();
+      }
+    }
+    return shown;
   }
 
   GameHarness game_;
   bool sleep_;
   int ran_ = 0;
   bool adDue_ = false;
+  std::string screens_;
   std::vector<std::string> trace_;
 };
 
@@ -88,7 +113,7 @@ struct Played {
 
 // One game at a time: the game keeps its singletons in static storage.
 Played Play(bool sleep) {
-  ScriptedGame game(sleep);
+  ScriptedGame game(sleep, Opening::Game);
   game.Wait(120);
   game.Drag({0, 1, 2});
   game.Wait(300);
@@ -98,6 +123,29 @@ Played Play(bool sleep) {
   game.Wait(900);
   // Past the in-play interstitial's countdown of two minutes.
   game.Wait(7200);
+  return {game.Trace(), game.FramesRun()};
+}
+
+// The menu and the panels of the front end, each left still for a while, then the game's
+// pause and settings panels.
+Played BrowsePanels(bool sleep) {
+  ScriptedGame game(sleep, Opening::Menu);
+  game.Wait(600);
+  const std::vector<std::pair<std::string, std::string>> panels = {
+      {"MainMenuPanel/SettingBtnOn", "SettingPanel/CloseBtn"},
+      {"MainMenuPanel/PlayerProfileBtn", "PlayerProfile/CloseBtn"},
+      {"MainMenuPanel/InAppStoreBtn", "InAppStorePanel/CloseShopBtn"},
+      {"MainMenuPanel/DailyRewardBtn", "DailyBonusPanel/DailyRewardBtn"},
+      {"MainMenuPanel/PlayGame", "GamePlayPanel/PauseBtn"},
+      {"PausePanel/ResumeBtn", "GamePlayPanel/SettingBtn"},
+      {"SettingPanel/CloseBtn", "GamePlayPanel/PauseBtn"},
+  };
+  for (const auto& [open, close] : panels) {
+    game.Click(open);
+    game.Wait(900);
+    game.Click(close);
+    game.Wait(900);
+  }
   return {game.Trace(), game.FramesRun()};
 }
 
@@ -113,6 +161,19 @@ TEST(SleepingPlayTest, ASleepingLoopPlaysTheGameFrameForFrameLikeOneThatRunsEver
                          [](const std::string& line) { return line.starts_with("interstitial due"); }),
             stepped.trace.end());
   EXPECT_LT(slept.framesRun, stepped.framesRun / 2) << "the still stretches were slept through";
+}
+
+TEST(SleepingPlayTest, StillMenusAndPanelsAreSleptThroughFrameForFrameLikeARunOfEveryFrame) {
+  const Played stepped = BrowsePanels(false);
+  const Played slept = BrowsePanels(true);
+  EXPECT_EQ(slept.trace, stepped.trace);
+  for (const char* screen : {"SettingPanel", "PlayerProfile ", "InAppStorePanel", "DailyBonusPanel", "PausePanel"}) {
+    EXPECT_NE(std::find_if(stepped.trace.begin(), stepped.trace.end(),
+                           [&](const std::string& line) { return line.find(screen) != std::string::npos; }),
+              stepped.trace.end())
+        << screen << " showed";
+  }
+  EXPECT_LT(slept.framesRun, stepped.framesRun / 4) << "the still screens were slept through";
 }
 
 }  // namespace
