@@ -1,6 +1,8 @@
 // Measures the web game in headless chromium at a phone's viewport:
 //  - time from navigation to the first frame, over fresh browsers (first visits) and reloads;
-//  - what the page transfers, as the browser counts it (the server gzips what it can);
+//  - what a first visit transfers: what the page loads, as the browser counts it, and all that
+//    the server sent until the service worker was ready (its offline cache filled, the home
+//    screen's icons included), headers too (the server gzips what it can);
 //  - main-thread cost per frame during a scripted minute of touch chains after start-up
 //    (stepping the world, building the draw list, drawing the canvas), mean and largest;
 //  - frames drawn on a still screen.
@@ -22,7 +24,21 @@ if (!siteDir) {
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function firstFrame(url, reloads) {
+// Bytes the server has written, over every connection so far.
+function sentCounter(server) {
+  let closed = 0;
+  const open = new Set();
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      open.delete(socket);
+    });
+  });
+  return () => closed + [...open].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+}
+
+async function firstFrame(url, reloads, sent) {
   const { browser, profile } = await launchBrowser();
   try {
     const page = await phonePage(browser.defaultBrowserContext());
@@ -30,15 +46,18 @@ async function firstFrame(url, reloads) {
     await client.send('Network.enable');
     let transferred = 0;
     client.on('Network.loadingFinished', (event) => { transferred += event.encodedDataLength; });
+    const sentBefore = sent();
     await page.goto(url, { waitUntil: 'load' });
     const times = [await waitFor('the first frame', () => page.evaluate(() => Module.tarnveltCanvas.firstFrameAt))];
     await settle(page);
     const firstVisitBytes = transferred;
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const firstVisitSent = sent() - sentBefore;
     for (let i = 0; i < reloads; ++i) {
       await page.reload({ waitUntil: 'load' });
       times.push(await waitFor('the first frame', () => page.evaluate(() => Module.tarnveltCanvas.firstFrameAt)));
     }
-    return { times, firstVisitBytes };
+    return { times, firstVisitBytes, firstVisitSent };
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -94,20 +113,23 @@ async function main() {
   const server = await new Promise((resolve) => {
     const s = serve(siteDir, 0, (port) => resolve({ s, port }));
   });
+  const sent = sentCounter(server.s);
   const url = `http://127.0.0.1:${server.port}/?seed=5`;
   try {
     const visits = [], reloads = [];
-    let bytes = 0;
+    let bytes = 0, allBytes = 0;
     for (let run = 0; run < kRuns; ++run) {
-      const { times, firstVisitBytes } = await firstFrame(url, 2);
+      const { times, firstVisitBytes, firstVisitSent } = await firstFrame(url, 2, sent);
       visits.push(times[0]);
       reloads.push(...times.slice(1));
       bytes = firstVisitBytes;
+      allBytes = firstVisitSent;
     }
     console.log(`first frame after navigation, first visit in a fresh browser: median ${median(visits).toFixed(0)} ms ` +
       `(${visits.map((t) => t.toFixed(0)).join(', ')})`);
     console.log(`first frame after navigation, reload: median ${median(reloads).toFixed(0)} ms (${reloads.map((t) => t.toFixed(0)).join(', ')})`);
-    console.log(`transferred on a first visit: ${(bytes / 1024).toFixed(1)} KB`);
+    console.log(`transferred on a first visit: the page ${(bytes / 1024).toFixed(1)} KB, everything until the offline ` +
+      `cache was ready ${(allBytes / 1024).toFixed(1)} KB (${allBytes} bytes)`);
     const play = await minuteOfPlay(url);
     console.log(`${kSeconds} s of play (${play.chains} touch chains): ${play.cost.frames} frames, ` +
       `mean cost ${play.cost.meanMs.toFixed(3)} ms, largest ${play.cost.maxMs.toFixed(2)} ms`);

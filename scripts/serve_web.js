@@ -1,4 +1,6 @@
-// Serves the built web game on 127.0.0.1 only, gzipped where the browser accepts it.
+// Serves the built web game on 127.0.0.1 only, gzipped where the browser accepts it, with a
+// validator per file version, so that a copy the browser holds (the service worker filling its
+// cache right after the page loaded the same files) costs a "not modified" and no body.
 //   node scripts/serve_web.js DIR [--port N]   (N = 0 picks a free port)
 // Prints "serving http://127.0.0.1:PORT/" once it listens.
 'use strict';
@@ -40,8 +42,18 @@ function serve(root, port, onListening) {
         return;
       }
       const extension = path.extname(file);
-      const headers = { 'Content-Type': kTypes[extension] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-      if (!kCompressed.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      const zipped = !kCompressed.has(extension) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      const stat = fs.statSync(file);
+      const tag = `W/"${stat.size}-${Math.round(stat.mtimeMs)}${zipped ? '-gzip' : ''}"`;
+      // Asked again on every use (a new build is picked up at once), answered without the body
+      // when the browser's copy is this version.
+      const headers = { 'Cache-Control': 'no-cache', ETag: tag };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      headers['Content-Type'] = kTypes[extension] || 'application/octet-stream';
+      if (zipped) {
         body = gzip(file, body);
         headers['Content-Encoding'] = 'gzip';
       }
