@@ -30,7 +30,7 @@ void BM_DrawTheGameScreenInSoftware(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   std::unique_ptr<backends::SceneRenderer> scene =
-      fonts && renderer ? backends::SceneRenderer::Create(renderer, *fonts, error) : nullptr;
+      fonts && renderer ? backends::SceneRenderer::Create(renderer, *fonts, error, surface) : nullptr;
   if (!scene) {
     state.SkipWithError(error.empty() ? SDL_GetError() : error.c_str());
   } else {

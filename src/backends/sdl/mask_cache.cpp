@@ -8,16 +8,17 @@ namespace backends {
 
 namespace {
 
-// How much of the pixel at distance `d` from the centre the shape covers.
-float Coverage(MaskCache::Shape shape, float d, float radius) {
-  if (shape == MaskCache::Shape::Halo) {
-    const float left = std::max(1.0f - d / radius, 0.0f);
-    return left * left;
-  }
-  return std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+// The opacity of a halo's pixel at distance `d` from its centre.
+Uint8 HaloAlpha(float d, float radius) {
+  const float left = std::max(1.0f - d / radius, 0.0f);
+  return static_cast<Uint8>(std::lround(left * left * 255.0f));
 }
 
 }  // namespace
+
+Uint8 MaskCache::EdgeAlpha(float distance, float radius) {
+  return static_cast<Uint8>(std::lround(std::clamp(radius + 0.5f - distance, 0.0f, 1.0f) * 255.0f));
+}
 
 MaskCache::~MaskCache() {
   for (auto& [key, slot] : masks_) atlas_.Release(slot.piece);
@@ -51,7 +52,7 @@ Piece MaskCache::Make(const Key& key) const {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < size; ++x) {
       const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-      const auto alpha = static_cast<Uint32>(std::lround(Coverage(shape, d, r) * 255.0f));
+      const Uint32 alpha = shape == Shape::Halo ? HaloAlpha(d, r) : EdgeAlpha(d, r);
       row[x] = (alpha << 24) | key.rgb;
     }
   }

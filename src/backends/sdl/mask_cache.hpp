@@ -33,6 +33,9 @@ class MaskCache {
   Piece Get(Shape shape, int radius, Uint32 rgb);
   // Releases the masks the last `kKeepFrames` frames did not use.
   void EndFrame();
+  // How opaque a pixel whose centre lies `distance` from the centre of a round edge of
+  // `radius` is drawn: the edge soft over one pixel.
+  static Uint8 EdgeAlpha(float distance, float radius);
 
   static constexpr std::uint64_t kKeepFrames = 600;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "backends/sdl/shape_outline.hpp"
 
@@ -57,26 +58,43 @@ bool IsSoftware(SDL_Renderer* renderer) {
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, const FontFiles& fonts,
-                                                     std::string& error) {
+                                                     std::string& error, SDL_Surface* target) {
   auto atlas = std::make_unique<TextureAtlas>(renderer, !IsSoftware(renderer));
   std::unique_ptr<TextCache> text = TextCache::Create(*atlas, fonts, error);
   if (!text) return nullptr;
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(atlas), std::move(text)));
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(atlas), std::move(text), target));
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtlas> atlas,
-                             std::unique_ptr<TextCache> text)
+                             std::unique_ptr<TextCache> text, SDL_Surface* target)
     : renderer_(renderer),
       atlas_(std::move(atlas)),
       text_(std::move(text)),
       icons_(*atlas_),
       masks_(*atlas_),
-      software_(!atlas_->Shared()) {}
+      software_(!atlas_->Shared()),
+      target_(target) {}
+
+SoftwareCanvas* SceneRenderer::Direct() {
+  if (!software_) return nullptr;
+  // A software renderer on a window draws on the window's surface (made anew on a resize).
+  SDL_Window* window = target_ ? nullptr : SDL_RenderGetWindow(renderer_);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : target_;
+  if (!SoftwareCanvas::Supports(surface)) return nullptr;
+  canvas_.Target(surface, nullptr);
+  return &canvas_;
+}
+
+void SceneRenderer::Sync() {
+  mesh_.Flush(renderer_);
+  SDL_RenderFlush(renderer_);
+}
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   scale_ = box.Scale();
   offset_ = box.Offset();
   mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone
+  direct_ = Direct();
   Clear(list, box);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // What slides in from off the screen stays out of the bars.
@@ -112,7 +130,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
       case DrawItem::Kind::Ring: DrawRing(item); break;
     }
   }
-  mesh_.Flush(renderer_);
+  Sync();
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_->EndFrame();
   icons_.EndFrame();
@@ -125,6 +143,7 @@ bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
   mesh_.Flush(renderer_);  // what came before keeps its own clip
   if (!box) {
     SDL_RenderSetClipRect(renderer_, &screen);
+    if (direct_) direct_->Clip(&screen);
     return true;
   }
   const SDL_FPoint min = Out(box->min);
@@ -135,6 +154,7 @@ bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
   SDL_Rect inside;
   if (!SDL_IntersectRect(&wanted, &screen, &inside)) return false;
   SDL_RenderSetClipRect(renderer_, &inside);
+  if (direct_) direct_->Clip(&inside);
   return true;
 }
 
@@ -142,8 +162,13 @@ void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {
   const auto& items = list.Items();
   const SDL_Color color =
       !items.empty() && IsBackdrop(items.front(), box.Logical()) ? ToSdl(items.front().color) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-  SDL_RenderClear(renderer_);
+  if (direct_) {
+    Sync();
+    direct_->Clear(color);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    SDL_RenderClear(renderer_);
+  }
   DotBars(box, color);
 }
 
@@ -174,6 +199,12 @@ void SceneRenderer::DimWindow(const DrawItem& item) {
   mesh_.Flush(renderer_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color color = ToSdl(item.color);
+  if (direct_) {
+    Sync();
+    direct_->Clip(nullptr);
+    direct_->Fill({0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2}, color);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(renderer_, nullptr);
 }
@@ -214,9 +245,10 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
   mesh_.Convex(outline_, paint, kFeather);
 }
 
-// Rectangles for the straight part and masks for the corners: a software renderer fills
-// rectangles and copies textures many times faster than it draws triangles. On whole pixels,
-// so that the pieces meet without seams or overlaps even when the shape is translucent.
+// Rectangles for the straight part and masks for the corners (a software renderer fills
+// rectangles and copies textures many times faster than it draws triangles), or straight on
+// the software renderer's pixels. On whole pixels, so that the pieces meet without seams or
+// overlaps even when the shape is translucent.
 void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color) {
   const float x0 = std::round(centre.x - half.x);
   const float x1 = std::round(centre.x + half.x);
@@ -224,6 +256,12 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   const float y1 = std::round(centre.y + half.y);
   if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
   const float r = std::floor(std::clamp(radius, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0)));
+  if (direct_) {
+    Sync();
+    direct_->FillRoundedRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+                             static_cast<int>(r), color);
+    return;
+  }
   SDL_FRect bands[3];
   int count = 0;
   auto band = [&](float x, float y, float w, float h) {

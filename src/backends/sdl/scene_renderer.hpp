@@ -12,6 +12,7 @@
 #include "backends/render/letterbox.hpp"
 #include "backends/sdl/mask_cache.hpp"
 #include "backends/sdl/mesh.hpp"
+#include "backends/sdl/software_canvas.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_atlas.hpp"
 #include "engine/math.hpp"
@@ -25,14 +26,22 @@ namespace backends {
 // triangles.
 class SceneRenderer {
  public:
-  // nullptr with `error` set when a font cannot be opened.
-  static std::unique_ptr<SceneRenderer> Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error);
+  // nullptr with `error` set when a font cannot be opened. `target`: the surface a software
+  // renderer draws on, when it is not a window's.
+  static std::unique_ptr<SceneRenderer> Create(SDL_Renderer* renderer, const FontFiles& fonts, std::string& error,
+                                               SDL_Surface* target = nullptr);
   // Clears the whole output (bars included) with the scene background colour and draws the list
   // through the letterbox (logical pixels → output pixels). Does not present.
   void Draw(const DrawList& list, const Letterbox& box);
 
  private:
-  SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtlas> atlas, std::unique_ptr<TextCache> text);
+  SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtlas> atlas, std::unique_ptr<TextCache> text,
+                SDL_Surface* target);
+
+  // The canvas on the software renderer's pixels for this frame, or nullptr.
+  SoftwareCanvas* Direct();
+  // What the renderer has queued lands before the canvas draws.
+  void Sync();
 
   void Clear(const DrawList& list, const Letterbox& box);
   bool Clip(const ClipBox* box, const SDL_Rect& screen);
@@ -69,6 +78,9 @@ class SceneRenderer {
   // The software renderer, whose plain fills are fastest unblended, and which draws
   // rectangles and copies rather than triangles.
   bool software_;
+  SDL_Surface* target_;
+  SoftwareCanvas canvas_;
+  SoftwareCanvas* direct_ = nullptr;  // this frame's canvas, if any
   float scale_ = 1.0f;
   engine::Vec2 offset_;
 };

@@ -85,7 +85,7 @@ bool RenderScreenshot(const engine::World& world, const std::string& path, std::
   }
   {
     // Its textures go before the renderer does.
-    std::unique_ptr<SceneRenderer> scene = SceneRenderer::Create(renderer.get(), *fonts, error);
+    std::unique_ptr<SceneRenderer> scene = SceneRenderer::Create(renderer.get(), *fonts, error, surface.get());
     if (!scene) return false;
     DrawList list;
     list.Build(world);

@@ -1,0 +1,150 @@
+#include "backends/sdl/software_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "backends/sdl/mask_cache.hpp"
+
+namespace backends {
+
+namespace {
+
+Uint32 Channel(Uint32 pixel, int shift) { return (pixel >> shift) & 0xffu; }
+
+Uint32 Pack(Uint32 a, Uint32 r, Uint32 g, Uint32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// A pixel of per-pixel opacity `alpha` (1..254) over `dst`, as SDL's pixel-alpha blitter
+// rounds it.
+Uint32 OverByPixel(Uint32 src, Uint32 dst, Uint32 alpha) {
+  const Uint32 rest = 255 - alpha;
+  auto mix = [&](int shift) { return (Channel(src, shift) * alpha >> 8) + (Channel(dst, shift) * rest >> 8); };
+  return Pack((alpha * 255 >> 8) + (Channel(dst, 24) * rest >> 8), mix(16), mix(8), mix(0));
+}
+
+// A pixel whose opacity is modulated, as SDL's modulating blitters round it: `alpha` is the
+// product's opacity, the colour premultiplied by it.
+Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
+  const Uint32 rest = 255 - alpha;
+  auto mix = [&](int shift) {
+    const Uint32 s = alpha < 255 ? Channel(src, shift) * alpha / 255 : Channel(src, shift);
+    return s + rest * Channel(dst, shift) / 255;
+  };
+  return Pack(alpha + rest * Channel(dst, 24) / 255, mix(16), mix(8), mix(0));
+}
+
+// SDL's blitters: a source pixel of opacity `alpha` (its own times the modulation `opacity`).
+void Over(Uint32& dst, Uint32 src, Uint32 alpha, Uint32 opacity) {
+  if (opacity == 255) {
+    if (alpha == 255) {
+      dst = src;
+    } else if (alpha != 0) {
+      dst = OverByPixel(src, dst, alpha);
+    }
+    return;
+  }
+  const Uint32 modulated = alpha * opacity / 255;
+  dst = OverModulated(src, dst, modulated);
+}
+
+// SDL's blended fill: the colour premultiplied, the destination scaled by what is left.
+Uint32 FillOver(Uint32 dst, SDL_Color c) {
+  const Uint32 rest = 255u - c.a;
+  auto mix = [&](Uint32 channel, int shift) { return rest * Channel(dst, shift) / 255 + channel * c.a / 255; };
+  return Pack(rest * Channel(dst, 24) / 255 + c.a, mix(c.r, 16), mix(c.g, 8), mix(c.b, 0));
+}
+
+}  // namespace
+
+bool SoftwareCanvas::Supports(const SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+  return f && f->BytesPerPixel == 4 && f->Rmask == 0x00ff0000u && f->Gmask == 0x0000ff00u && f->Bmask == 0x000000ffu;
+}
+
+void SoftwareCanvas::Target(SDL_Surface* surface, const SDL_Rect* clip) {
+  surface_ = surface;
+  Clip(clip);
+}
+
+void SoftwareCanvas::Clip(const SDL_Rect* clip) {
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  if (!clip || !SDL_IntersectRect(clip, &whole, &clip_)) clip_ = clip ? SDL_Rect{} : whole;
+}
+
+void SoftwareCanvas::Clear(SDL_Color color) {
+  color.a = 255;
+  for (int y = 0; y < surface_->h; ++y) Run(At(0, y), surface_->w, color);
+}
+
+void SoftwareCanvas::Fill(const SDL_Rect& rect, SDL_Color color) {
+  SDL_Rect inside;
+  if (color.a == 0 || !SDL_IntersectRect(&rect, &clip_, &inside)) return;
+  for (int y = inside.y; y < inside.y + inside.h; ++y) Run(At(inside.x, y), inside.w, color);
+}
+
+const SoftwareCanvas::Corner& SoftwareCanvas::CornerOf(int radius) {
+  auto [it, added] = corners_.try_emplace(radius);
+  Corner& corner = it->second;
+  if (!added) return corner;
+  corner.alpha.resize(static_cast<std::size_t>(radius * radius));
+  corner.solidFrom.assign(static_cast<std::size_t>(radius), radius);
+  const float r = static_cast<float>(radius);
+  for (int y = 0; y < radius; ++y) {
+    for (int x = radius - 1; x >= 0; --x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+      const Uint8 alpha = MaskCache::EdgeAlpha(d, r);
+      corner.alpha[static_cast<std::size_t>(y * radius + x)] = alpha;
+      if (alpha == 255 && corner.solidFrom[static_cast<std::size_t>(y)] == x + 1) corner.solidFrom[static_cast<std::size_t>(y)] = x;
+    }
+  }
+  return corner;
+}
+
+void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color) {
+  if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
+  Fill({x0, y0 + radius, x1 - x0, y1 - y0 - 2 * radius}, color);
+  if (radius <= 0) return;
+  const Corner& corner = CornerOf(radius);
+  for (int row = 0; row < radius; ++row) {
+    const Uint8* alpha = corner.alpha.data() + row * radius;
+    const int soft = corner.solidFrom[static_cast<std::size_t>(row)];
+    Row(y0 + row, x0, x1, alpha, soft, color);
+    Row(y1 - 1 - row, x0, x1, alpha, soft, color);
+  }
+}
+
+// The row from x0 to x1: the first `soft` pixels covered as `left` says, the last as its
+// mirror, the rest fully.
+void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int soft, SDL_Color color) {
+  if (y < clip_.y || y >= clip_.y + clip_.h) return;
+  const int from = std::max(x0, clip_.x);
+  const int to = std::min(x1, clip_.x + clip_.w);
+  if (from >= to) return;
+  Uint32* row = At(0, y);
+  const Uint32 rgb = Pack(0xff, color.r, color.g, color.b);
+  auto edge = [&](int x, Uint8 coverage) {
+    if (x >= from && x < to) Over(row[x], rgb, coverage, color.a);
+  };
+  for (int i = 0; i < soft; ++i) {
+    edge(x0 + i, left[i]);
+    edge(x1 - 1 - i, left[i]);
+  }
+  // Fully covered: for an opaque colour the fill, else the same blend as the fill's.
+  const int solidFrom = std::max(from, x0 + soft);
+  const int solidTo = std::min(to, x1 - soft);
+  if (solidFrom < solidTo) Run(row + solidFrom, solidTo - solidFrom, color);
+}
+
+// Pixels filled as the renderer fills them: opaque ones stored, others blended.
+void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
+  if (color.a == 255) {
+    // 32-bit units: the C library's wide-character fill is its vectorised one for them.
+    static_assert(sizeof(wchar_t) == sizeof(Uint32));
+    std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(Pack(0xff, color.r, color.g, color.b)),
+                 static_cast<std::size_t>(count));
+    return;
+  }
+  for (int x = 0; x < count; ++x) from[x] = FillOver(from[x], color);
+}
+
+}  // namespace backends

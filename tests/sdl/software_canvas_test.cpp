@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/sdl/mask_cache.hpp"
+#include "backends/sdl/software_canvas.hpp"
+#include "backends/sdl/texture_atlas.hpp"
+
+namespace {
+
+using backends::MaskCache;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+constexpr int kSize = 96;
+
+// A striped background, so that blending over it shows in every channel.
+Surface Background() {
+  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < kSize; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < kSize; ++x) row[x] = (x / 8 + y / 8) % 2 ? 0xff203050u : 0xffe0c0a0u;
+  }
+  return surface;
+}
+
+struct RoundCase {
+  const char* name;
+  SDL_Rect shape;
+  int radius;
+  SDL_Color color;
+  SDL_Rect clip;
+};
+
+class CanvasRoundedRect : public ::testing::TestWithParam<RoundCase> {};
+
+// The canvas draws a rounded rectangle pixel for pixel as the software renderer draws it
+// from three fills and four corner masks: opaque, translucent, clipped, without corners.
+TEST_P(CanvasRoundedRect, DrawsWhatTheRenderersFillsAndCornerMasksDraw) {
+  const RoundCase& c = GetParam();
+  const SDL_Rect& s = c.shape;
+  const int r = c.radius;
+
+  Surface expected = Background();
+  {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+      backends::TextureAtlas atlas(renderer, false);
+      MaskCache masks(atlas);
+      SDL_RenderSetClipRect(renderer, &c.clip);
+      SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_SetRenderDrawBlendMode(renderer, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      for (const SDL_Rect& band : {SDL_Rect{s.x, s.y + r, s.w, s.h - 2 * r}, SDL_Rect{s.x + r, s.y, s.w - 2 * r, r},
+                                   SDL_Rect{s.x + r, s.y + s.h - r, s.w - 2 * r, r}}) {
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
+      }
+      const Uint32 rgb = (Uint32{c.color.r} << 16) | (Uint32{c.color.g} << 8) | c.color.b;
+      const std::pair<MaskCache::Shape, SDL_Point> corners[] = {
+          {MaskCache::Shape::TopRight, {s.x + s.w - r, s.y}},
+          {MaskCache::Shape::BottomRight, {s.x + s.w - r, s.y + s.h - r}},
+          {MaskCache::Shape::BottomLeft, {s.x, s.y + s.h - r}},
+          {MaskCache::Shape::TopLeft, {s.x, s.y}}};
+      for (const auto& [shape, at] : corners) {
+        const backends::Piece mask = masks.Get(shape, r, rgb);
+        if (!mask) continue;
+        SDL_SetTextureAlphaMod(mask.texture, c.color.a);
+        const SDL_Rect where{at.x, at.y, r, r};
+        SDL_RenderCopy(renderer, mask.texture, nullptr, &where);
+      }
+      SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+
+  Surface drawn = Background();
+  backends::SoftwareCanvas canvas;
+  ASSERT_TRUE(backends::SoftwareCanvas::Supports(drawn.get()));
+  canvas.Target(drawn.get(), &c.clip);
+  canvas.FillRoundedRect(s.x, s.y, s.x + s.w, s.y + s.h, r, c.color);
+
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const auto at = [&](const Surface& p) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch)[x];
+      };
+      ASSERT_EQ(at(drawn), at(expected)) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+constexpr SDL_Rect kWhole{0, 0, kSize, kSize};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasRoundedRect,
+    ::testing::Values(RoundCase{"Opaque", {10, 12, 70, 60}, 14, {240, 90, 170, 255}, kWhole},
+                      RoundCase{"Translucent", {10, 12, 70, 60}, 14, {255, 255, 255, 90}, kWhole},
+                      RoundCase{"AlmostOpaque", {4, 4, 40, 80}, 20, {30, 200, 60, 254}, kWhole},
+                      RoundCase{"Clipped", {-20, 30, 90, 90}, 23, {60, 80, 200, 255}, {8, 40, 50, 40}},
+                      RoundCase{"ClippedTranslucent", {20, -10, 60, 70}, 9, {250, 200, 40, 128}, {0, 0, 50, 30}},
+                      RoundCase{"Square", {30, 30, 20, 20}, 0, {10, 10, 10, 255}, kWhole},
+                      RoundCase{"AllCorners", {40, 40, 30, 30}, 15, {200, 50, 50, 255}, kWhole}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
