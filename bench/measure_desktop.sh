@@ -15,6 +15,8 @@
 #       measured on three still screens: "game" the main menu of a first start, "play" the
 #       game screen of a finished tutorial (started in play, TARNVELT_START_IN_PLAY), "pause"
 #       the pause panel over it (Escape); "drawing" is the game screen drawn every frame.
+#       START_ONLY=1 measures only the start: first frame and peak RSS of the floor and the
+#       game's menu, without the CPU windows (a run takes 10 s a program instead of 15–70).
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
 #       instructions per drawn frame under callgrind, software renderer: two runs of N1 and N2
 #       frames each, (I(N2) - I(N1)) / (N2 - N1), so start-up and shut-down cancel out; the
@@ -35,6 +37,7 @@ FLOOR=${1:-$ROOT/build/bench/tarnvelt_sdl_floor}
 GAME=${2:-$ROOT/build/tarnvelt}
 RUNS=${RUNS:-11}
 STILL_SECONDS=${STILL_SECONDS:-60}
+START_ONLY=${START_ONLY:-0}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 CALLGRIND_FRAMES=${CALLGRIND_FRAMES:-"120 240"}
 FIRST_FRAME_TIMEOUT_S=30
@@ -167,7 +170,7 @@ measure_once() {
   sleep_until "$start_ns" 10
   hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   t1=$(now_ns); c1=$(cpu_ns "$pid")
-  sleep_until "$start_ns" $((10 + seconds))
+  ((START_ONLY)) || sleep_until "$start_ns" $((10 + seconds))
   t2=$(now_ns); c2=$(cpu_ns "$pid")
   kill -TERM "$pid"
   wait "$pid" || true
@@ -217,12 +220,27 @@ STILL_CPU_BUDGET=0.1
 DRAWING_CPU_BUDGET=1.5
 STALL_BUDGET_MS=4
 
+# start_verdicts PATH FLOOR-FIRST FLOOR-RSS GAME-FIRST GAME-RSS
+start_verdicts() {
+  local first_ratio rss_ratio
+  first_ratio=$(ratio "$4" "$2")
+  rss_ratio=$(ratio "$5" "$3")
+  echo "$1: first frame ${first_ratio}x the floor's ($(verdict "$first_ratio" $FIRST_FRAME_BUDGET): <= ${FIRST_FRAME_BUDGET}x)"
+  echo "$1: peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" "${RSS_BUDGET[$1]}"): <= ${RSS_BUDGET[$1]}x)"
+}
+
 figures() {
   local programs=(floor) path program
-  [[ $GAME != - ]] && programs+=(game play pause drawing)
+  if [[ $GAME != - ]]; then
+    if ((START_ONLY)); then programs+=(game); else programs+=(game play pause drawing); fi
+  fi
   for path in "${PATHS[@]}"; do measure "$path" "${programs[@]}"; done
   echo
-  echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; still screen over $STILL_SECONDS s"
+  if ((START_ONLY)); then
+    echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; start only (CPU columns not measured)"
+  else
+    echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; still screen over $STILL_SECONDS s"
+  fi
   printf '%-9s %-8s %15s %14s %8s %17s\n' path program first-frame-ms peak-rss-MiB cpu-% longest-pass-ms
   for path in "${PATHS[@]}"; do
     for program in "${programs[@]}"; do
@@ -237,16 +255,20 @@ figures() {
   [[ $GAME == - ]] && return
   echo
   for path in "${PATHS[@]}"; do
-    [[ -n ${RESULT[$path.floor]} && -n ${RESULT[$path.game]} && -n ${RESULT[$path.drawing]} ]] || continue
+    [[ -n ${RESULT[$path.floor]} && -n ${RESULT[$path.game]} ]] || continue
+    if ((START_ONLY)); then
+      read -r ff fr _ <<<"${RESULT[$path.floor]}"
+      read -r gf gr _ <<<"${RESULT[$path.game]}"
+      start_verdicts "$path" "$ff" "$fr" "$gf" "$gr"
+      continue
+    fi
+    [[ -n ${RESULT[$path.drawing]} ]] || continue
     read -r ff fr fc _ <<<"${RESULT[$path.floor]}"
     read -r gf gr gc gl <<<"${RESULT[$path.game]}"
     read -r _ _ dc _ <<<"${RESULT[$path.drawing]}"
-    local first_ratio rss_ratio drawing_ratio
-    first_ratio=$(ratio "$gf" "$ff")
-    rss_ratio=$(ratio "$gr" "$fr")
+    local drawing_ratio
     drawing_ratio=$(ratio "$dc" "$fc")
-    echo "$path: first frame ${first_ratio}x the floor's ($(verdict "$first_ratio" $FIRST_FRAME_BUDGET): <= ${FIRST_FRAME_BUDGET}x)"
-    echo "$path: peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" "${RSS_BUDGET[$path]}"): <= ${RSS_BUDGET[$path]}x)"
+    start_verdicts "$path" "$ff" "$fr" "$gf" "$gr"
     echo "$path: menu still-screen CPU ${gc} % of a core ($(verdict "$gc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     for program in play pause; do
       [[ -n ${RESULT[$path.$program]} ]] || continue
