@@ -172,6 +172,7 @@ measure_once() {
   t1=$(now_ns); c1=$(cpu_ns "$pid")
   ((START_ONLY)) || sleep_until "$start_ns" $((10 + seconds))
   t2=$(now_ns); c2=$(cpu_ns "$pid")
+  ((START_ONLY)) && c2=$c1  # no CPU window: the column shows 0
   kill -TERM "$pid"
   wait "$pid" || true
   longest=$(awk '/^longest-frame-us / { printf "%.1f", $2 / 1000 }' "$err")

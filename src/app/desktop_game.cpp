@@ -47,8 +47,9 @@ int ReportAlreadyRunning() {
   return 1;
 }
 
-int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
-                   SessionRecorder* recorder, AdNetworkChoice ads, analytics::AnalyticsClient* analytics) {
+int RunDesktopGame(std::future<std::unique_ptr<engine::PreferenceStore>> opening, std::optional<std::uint64_t> seed,
+                   bool fullscreen, SessionRecorder* recorder, AdNetworkChoice ads,
+                   analytics::AnalyticsClient* analytics) {
   std::string error;
   std::unique_ptr<backends::DesktopFrontEnd> frontEnd = backends::DesktopFrontEnd::Open(error);
   if (!frontEnd) {
@@ -59,6 +60,8 @@ int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> 
   frontEnd->DrawEveryFrame(EnvironmentFlag("TARNVELT_DRAW_EVERY_FRAME"));
   if (EnvironmentFlag("TARNVELT_REPORT_FIRST_FRAME")) frontEnd->OnFirstFrame(ReportFirstFrame);
   engine::Random::SetGlobalSeed(seed);
+  const std::unique_ptr<engine::PreferenceStore> store = opening.get();
+  engine::PreferenceStore& prefs = *store;
   AdNetworks networks;
   {
     engine::World world(frontEnd->Services(prefs));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ad_networks.hpp"
-#include <string>
 
 namespace engine {
 class PreferenceStore;
@@ -19,7 +21,9 @@ namespace tarnvelt {
 class SessionRecorder;
 
 // Plays the game in a desktop window (or full screen) until the player closes it; the store
-// is flushed before it returns. Returns the process exit code: 0, or 1 when the game cannot start (no display,
+// is flushed before it returns. The store may still be opening (on another thread) when this
+// is called: the window opens meanwhile, and the game waits for the store only to build its
+// scene. Returns the process exit code: 0, or 1 when the game cannot start (no display,
 // no font), after a clear message in the log.
 //
 // For measurements, three variables of the environment: TARNVELT_FRAMES=N quits after N
@@ -28,7 +32,8 @@ class SessionRecorder;
 //
 // With a recorder (which needs a seed) the session is written down as it is played.
 // The ads come from `ads`: the house network unless the command line chose otherwise.
-int RunDesktopGame(engine::PreferenceStore& prefs, std::optional<std::uint64_t> seed, bool fullscreen,
+int RunDesktopGame(std::future<std::unique_ptr<engine::PreferenceStore>> opening, std::optional<std::uint64_t> seed,
+                   bool fullscreen,
                    SessionRecorder* recorder, AdNetworkChoice ads = AdNetworkChoice::House,
                    analytics::AnalyticsClient* analytics = nullptr);
 

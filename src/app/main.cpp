@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -64,13 +65,16 @@ int main(int argc, char** argv) {
   if (lock.GetState() == backends::DataDirectoryLock::State::InUse) {
     return options.headless ? tarnvelt::RefuseEveryCommand(std::cin, std::cout) : tarnvelt::ReportAlreadyRunning();
   }
-  auto prefs = backends::OpenPreferenceStore(dataDir);
   // Outlives the game; a run given --data-dir keeps its events there too.
   backends::FileAnalyticsClient analytics(backends::StateDirectoryFromEnvironment(options.dataDir), !options.noAnalytics);
   if (!options.headless) {
-    return tarnvelt::RunDesktopGame(*prefs, options.seed, options.fullscreen, recorder.get(),
+    // The store opens on a worker while the window opens: one waits on the disk, the other on
+    // the display server.
+    return tarnvelt::RunDesktopGame(std::async(std::launch::async, backends::OpenPreferenceStore, dataDir),
+                                    options.seed, options.fullscreen, recorder.get(),
                                     options.ads.value_or(tarnvelt::AdNetworkChoice::House), &analytics);
   }
+  auto prefs = backends::OpenPreferenceStore(dataDir);
   backends::KeepOffDisplayAndSound();
   tarnvelt::AutomationDriver driver(
       *prefs, options.seed,

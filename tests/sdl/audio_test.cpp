@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -68,6 +69,35 @@ TEST(SoundRecipes, EveryClipTheGamePlaysIsLoudEnoughUnclippedAndFadesInAndOut) {
     EXPECT_LE(Peak(clip, clip.size() - Samples(0.005f), clip.size()), 0.01f) << "ends with a click";
   }
   EXPECT_TRUE(SynthesizeClip("NoSuchSound", kRate).empty());
+}
+
+// The device makes its clips a piece at a time in 16 bits, the browser a piece a frame:
+// both are the clip made whole, sample for sample (the music's voices wrap round its loop).
+TEST(SoundRecipes, AClipMadeInPiecesIsTheClipMadeWhole) {
+  for (int rate : {kRate, 48000}) {
+    for (const std::string& name : SynthesizedClipNames()) {
+      SCOPED_TRACE(name + " at " + std::to_string(rate));
+      const std::vector<float> whole = SynthesizeClip(name, rate);
+      const std::vector<std::int16_t> rounded = SynthesizeClip16(name, rate);
+      ClipSynthesis synthesis(name, rate);
+      int calls = 1;
+      while (!synthesis.Advance(std::chrono::nanoseconds(0))) ++calls;
+      const std::vector<float> pieces = synthesis.Take();
+      ASSERT_EQ(rounded.size(), whole.size());
+      ASSERT_EQ(pieces.size(), whole.size());
+      if (name == tarnvelt::kMusicClip) {
+        EXPECT_GT(calls, 1);
+      }
+      std::size_t roundedApart = 0;
+      std::size_t piecesApart = 0;
+      for (std::size_t i = 0; i < whole.size(); ++i) {
+        roundedApart += rounded[i] != static_cast<std::int16_t>(std::lround(whole[i] * 32767.0f));
+        piecesApart += pieces[i] != whole[i];
+      }
+      EXPECT_EQ(roundedApart, 0u);
+      EXPECT_EQ(piecesApart, 0u);
+    }
+  }
 }
 
 TEST(SoundRecipes, ChainTonesRiseInPitch) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -198,30 +199,31 @@ float Level(const Partial& p, float t) {
   return t < p.attack ? rise : rest * rest;
 }
 
-// Adds one partial into `out`, wrapping round its end (the music loops).
-void AddPartial(const Partial& p, int sampleRate, Noise& noise, std::vector<float>& out) {
-  const auto rate = static_cast<float>(sampleRate);
-  const auto size = static_cast<long>(out.size());
-  const long first = ((std::lround(p.start * rate) % size) + size) % size;
-  const long count = std::lround(p.length * rate);
-  const float glide = std::pow(p.toHz / p.fromHz, 1.0f / static_cast<float>(std::max(count, 1L)));
-  float hz = p.fromHz;
+// A voice on its way through its samples: what its next sample needs.
+struct VoiceState {
+  long index = 0;  // samples of the voice made so far
+  float hz = 0.0f;
   float phase = 0.0f;
   float filtered = 0.0f;
-  for (long i = 0; i < count; ++i) {
-    float value;
-    if (p.wave == Wave::Noise) {
-      const float k = 1.0f - std::exp(-kTau * hz / rate);  // one-pole low-pass
-      filtered += k * (noise.Next() - filtered);
-      value = filtered;
-    } else {
-      value = Shape(p.wave, phase);
-      phase += hz / rate;
-      phase -= std::floor(phase);
-    }
-    out[static_cast<std::size_t>((first + i) % size)] += value * p.gain * Level(p, static_cast<float>(i) / rate);
-    hz *= glide;
+  Noise noise{1u};
+};
+
+// The voice's next sample, at its gain and level.
+float NextSample(const Partial& p, float rate, float glide, VoiceState& v) {
+  float value;
+  if (p.wave == Wave::Noise) {
+    const float k = 1.0f - std::exp(-kTau * v.hz / rate);  // one-pole low-pass
+    v.filtered += k * (v.noise.Next() - v.filtered);
+    value = v.filtered;
+  } else {
+    value = Shape(p.wave, v.phase);
+    v.phase += v.hz / rate;
+    v.phase -= std::floor(v.phase);
   }
+  const float sample = value * p.gain * Level(p, static_cast<float>(v.index) / rate);
+  v.hz *= glide;
+  ++v.index;
+  return sample;
 }
 
 float End(const Recipe& recipe) {
@@ -251,6 +253,96 @@ Recipe RecipeFor(std::string_view name) {
   return recipe;
 }
 
+// A clip's voices laid on its length, each run of a voice that lands on consecutive samples
+// (a voice that runs past the end of a loop wraps round to its start) one stretch. The clip
+// is rendered a piece at a time, in order, so that it never needs to be held in floats whole;
+// each sample sums its voices in recipe order, so any split gives the same clip.
+class ClipScore {
+ public:
+  ClipScore(std::string_view name, int sampleRate) : rate_(static_cast<float>(sampleRate)) {
+    if (sampleRate <= 0) return;
+    float seconds = kMusicSeconds;
+    if (name == tarnvelt::kMusicClip) {
+      recipe_ = Music();
+    } else {
+      recipe_ = RecipeFor(name);
+      seconds = End(recipe_) + kTailSeconds;
+    }
+    if (recipe_.empty()) return;
+    size_ = std::lround(seconds * rate_);
+    // The voices draw on one noise stream in recipe order.
+    Noise noise(Seed(name));
+    for (std::size_t k = 0; k < recipe_.size(); ++k) Lay(k, noise);
+  }
+
+  long Size() const { return size_; }
+
+  // Adds samples [begin, begin + out.size()) into `out`; each call starts where the last one
+  // ended (at 0 after Rewind).
+  void Render(long begin, std::span<float> out) {
+    const long end = begin + static_cast<long>(out.size());
+    for (Stretch& s : stretches_) {
+      const long from = std::max(begin, s.at);
+      const long to = std::min(end, s.at + s.length);
+      const Partial& p = recipe_[s.partial];
+      for (long j = from; j < to; ++j) out[static_cast<std::size_t>(j - begin)] += NextSample(p, rate_, s.glide, s.now);
+    }
+  }
+
+  void Rewind() {
+    for (Stretch& s : stretches_) s.now = s.start;
+  }
+
+ private:
+  struct Stretch {
+    std::size_t partial;
+    long at;  // its first sample in the clip
+    long length;
+    float glide;
+    VoiceState start;
+    VoiceState now;
+  };
+
+  void Lay(std::size_t k, Noise& noise) {
+    const Partial& p = recipe_[k];
+    const long first = ((std::lround(p.start * rate_) % size_) + size_) % size_;
+    const long count = std::lround(p.length * rate_);
+    const float glide = std::pow(p.toHz / p.fromHz, 1.0f / static_cast<float>(std::max(count, 1L)));
+    VoiceState voice;
+    voice.hz = p.fromHz;
+    voice.noise = noise;
+    for (long done = 0, at = first; done < count; at = 0) {
+      const long length = std::min(count - done, size_ - at);
+      stretches_.push_back({k, at, length, glide, voice, voice});
+      done += length;
+      // Where the voice is when it wraps round.
+      for (long i = 0; done < count && i < length; ++i) NextSample(p, rate_, glide, voice);
+    }
+    if (p.wave == Wave::Noise) {
+      for (long i = 0; i < count; ++i) noise.Next();
+    }
+  }
+
+  float rate_;
+  long size_ = 0;
+  Recipe recipe_;
+  std::vector<Stretch> stretches_;
+};
+
+// Samples made a piece at a time: floats for a piece, never for the whole clip.
+constexpr long kPieceSamples = 4096;
+
+// Calls `use(begin, piece)` for every piece of the clip, in order.
+template <class Use>
+void RenderInPieces(ClipScore& score, Use use) {
+  std::vector<float> piece;
+  for (long begin = 0; begin < score.Size(); begin += kPieceSamples) {
+    piece.assign(static_cast<std::size_t>(std::min(kPieceSamples, score.Size() - begin)), 0.0f);
+    score.Render(begin, piece);
+    use(begin, piece);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> SynthesizedClipNames() {
@@ -261,33 +353,39 @@ std::vector<std::string> SynthesizedClipNames() {
 }
 
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
-  ClipSynthesis synthesis(name, sampleRate);
-  synthesis.Advance(std::chrono::steady_clock::duration::max());
-  return synthesis.Take();
+  ClipScore score(name, sampleRate);
+  std::vector<float> samples(static_cast<std::size_t>(score.Size()), 0.0f);
+  score.Render(0, samples);
+  Normalize(samples);
+  return samples;
+}
+
+std::vector<std::int16_t> SynthesizeClip16(std::string_view name, int sampleRate) {
+  ClipScore score(name, sampleRate);
+  // Twice through: the loudest sample first, for the scale, then the samples themselves.
+  float peak = 0.0f;
+  RenderInPieces(score, [&](long, std::span<const float> piece) {
+    for (float s : piece) peak = std::max(peak, std::fabs(s));
+  });
+  score.Rewind();
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(score.Size()));
+  const float scale = peak == 0.0f ? 1.0f : kPeak / peak;
+  RenderInPieces(score, [&](long begin, std::span<const float> piece) {
+    std::transform(piece.begin(), piece.end(), samples.begin() + begin,
+                   [scale](float s) { return static_cast<std::int16_t>(std::lround(s * scale * 32767.0f)); });
+  });
+  return samples;
 }
 
 struct ClipSynthesis::State {
-  State(std::string_view name, int rate) : sampleRate(rate), noise(Seed(name)) {}
-  int sampleRate;
-  Recipe recipe;
-  std::size_t next = 0;
-  Noise noise;
+  State(std::string_view name, int rate) : score(name, rate), samples(static_cast<std::size_t>(score.Size()), 0.0f) {}
+  ClipScore score;
   std::vector<float> samples;
+  long next = 0;
 };
 
 ClipSynthesis::ClipSynthesis(std::string_view name, int sampleRate)
-    : state_(std::make_unique<State>(name, sampleRate)) {
-  if (sampleRate <= 0) return;
-  float seconds = kMusicSeconds;
-  if (name == tarnvelt::kMusicClip) {
-    state_->recipe = Music();
-  } else {
-    state_->recipe = RecipeFor(name);
-    seconds = End(state_->recipe) + kTailSeconds;
-  }
-  if (state_->recipe.empty()) return;
-  state_->samples.assign(static_cast<std::size_t>(std::lround(seconds * static_cast<float>(sampleRate))), 0.0f);
-}
+    : state_(std::make_unique<State>(name, sampleRate)) {}
 
 ClipSynthesis::~ClipSynthesis() = default;
 ClipSynthesis::ClipSynthesis(ClipSynthesis&&) noexcept = default;
@@ -296,18 +394,19 @@ ClipSynthesis& ClipSynthesis::operator=(ClipSynthesis&&) noexcept = default;
 bool ClipSynthesis::Advance(std::chrono::steady_clock::duration budget) {
   State& s = *state_;
   const auto begin = std::chrono::steady_clock::now();
-  // The voices go in recipe order, so the noise stream, and the clip, are the same however
-  // the work is spread.
-  while (s.next < s.recipe.size()) {
-    AddPartial(s.recipe[s.next++], s.sampleRate, s.noise, s.samples);
+  while (s.next < s.score.Size()) {
+    const long length = std::min(kPieceSamples, s.score.Size() - s.next);
+    s.score.Render(s.next, std::span<float>(s.samples).subspan(static_cast<std::size_t>(s.next),
+                                                                 static_cast<std::size_t>(length)));
+    s.next += length;
     if (std::chrono::steady_clock::now() - begin >= budget) break;
   }
-  return s.next >= s.recipe.size();
+  return s.next >= s.score.Size();
 }
 
 std::vector<float> ClipSynthesis::Take() {
   State& s = *state_;
-  if (s.next < s.recipe.size()) return {};
+  if (s.next < s.score.Size()) return {};
   Normalize(s.samples);
   return std::move(s.samples);
 }

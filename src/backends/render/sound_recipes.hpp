@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +14,11 @@ namespace backends {
 std::vector<std::string> SynthesizedClipNames();
 // Empty for a name without a recipe.
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate);
+// The same clip as 16-bit samples (-32767..32767), made without holding it in floats whole.
+std::vector<std::int16_t> SynthesizeClip16(std::string_view name, int sampleRate);
 
-// One clip synthesised a few voices at a time, so that a long clip (the music takes about
-// 0.1 s) can be spread over frames without holding any of them up.
+// One clip synthesised a piece at a time, so that a long clip (the music takes about 0.1 s)
+// can be spread over frames without holding any of them up.
 class ClipSynthesis {
  public:
   ClipSynthesis(std::string_view name, int sampleRate);
@@ -23,7 +26,7 @@ class ClipSynthesis {
   ClipSynthesis(ClipSynthesis&&) noexcept;
   ClipSynthesis& operator=(ClipSynthesis&&) noexcept;
 
-  // Adds voices until `budget` has passed (at least one voice a call); true once complete.
+  // Adds pieces until `budget` has passed (at least one piece a call); true once complete.
   bool Advance(std::chrono::steady_clock::duration budget);
   // The complete clip, as SynthesizeClip gives it; empty before Advance returned true.
   std::vector<float> Take();

@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
 constexpr const char* kInstallHint = "install the Debian package fonts-dejavu-core";
+// Where that package puts them: looked at first, as asking fontconfig costs a few
+// milliseconds of start-up (it reads its whole configuration).
+constexpr const char* kDebianDirectory = "/usr/share/fonts/truetype/dejavu";
 
 bool Readable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
@@ -54,6 +57,8 @@ std::optional<FontFiles> LocateFonts(std::string& error) {
   if (const char* directory = std::getenv("TARNVELT_FONT_DIR"); directory && *directory) {
     return FontsInDirectory(directory, error);
   }
+  std::string unused;
+  if (std::optional<FontFiles> files = FontsInDirectory(kDebianDirectory, unused)) return files;
   // A private configuration, released at once: the game needs fontconfig only here.
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) {

@@ -12,7 +12,8 @@ struct FontFiles {
 };
 
 // From $TARNVELT_FONT_DIR when it is set (DejaVuSans.ttf and DejaVuSans-Bold.ttf in it),
-// else through fontconfig. Without them, `error` says what is missing and how to get it.
+// else from where Debian installs them, else through fontconfig. Without them, `error` says
+// what is missing and how to get it.
 std::optional<FontFiles> LocateFonts(std::string& error);
 
 // The files in one directory; missing files are an error.

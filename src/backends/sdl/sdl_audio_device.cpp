@@ -1,7 +1,6 @@
 #include "backends/sdl/sdl_audio_device.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "backends/render/sound_recipes.hpp"
 #include "engine/log.hpp"
@@ -12,13 +11,6 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kChunkFrames = 2048;
-
-std::shared_ptr<const ClipSamples> ToSamples(const std::vector<float>& mono) {
-  auto samples = std::make_shared<ClipSamples>(mono.size());
-  std::transform(mono.begin(), mono.end(), samples->begin(),
-                 [](float sample) { return static_cast<std::int16_t>(std::lround(sample * 32767.0f)); });
-  return samples;
-}
 
 }  // namespace
 
@@ -67,7 +59,7 @@ void SdlAudioDevice::Work() {
     const std::string clip = wanted_.front();
     const int rate = rate_;
     lock.unlock();
-    std::shared_ptr<const ClipSamples> samples = ToSamples(SynthesizeClip(clip, rate));
+    auto samples = std::make_shared<const ClipSamples>(SynthesizeClip16(clip, rate));
     lock.lock();
     wanted_.pop_front();
     clips_[clip] = samples;
