@@ -287,11 +287,12 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   band(x0, y0 + r, x1 - x0, y1 - y0 - 2.0f * r);
   band(x0 + r, y0, x1 - x0 - 2.0f * r, r);
   band(x0 + r, y1 - r, x1 - x0 - 2.0f * r, r);
-  if (software_) {
+  if (software_ || color.a == 255) {
     mesh_.Flush(renderer_);  // what came before stays below
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    // Opaque, the rectangles are plain fills, with nothing to blend: the software renderer's
-    // fastest path.
+    // Opaque, the rectangles are plain fills, with nothing to blend or sample: the fastest
+    // path of a software renderer and of a rasteriser on the processor alike, where the
+    // pixels of a frame cost far more than its draw calls.
     if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectsF(renderer_, bands, count);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

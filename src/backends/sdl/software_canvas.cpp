@@ -34,7 +34,7 @@ Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
 }
 
 // SDL's blitters: a source pixel of opacity `alpha` (its own times the modulation `opacity`).
-void Over(Uint32& dst, Uint32 src, Uint32 alpha, Uint32 opacity) {
+[[gnu::always_inline]] inline void Over(Uint32& dst, Uint32 src, Uint32 alpha, Uint32 opacity) {
   if (opacity == 255) {
     if (alpha == 255) {
       dst = src;
@@ -48,11 +48,18 @@ void Over(Uint32& dst, Uint32 src, Uint32 alpha, Uint32 opacity) {
 }
 
 // SDL's blended fill: the colour premultiplied, the destination scaled by what is left.
-Uint32 FillOver(Uint32 dst, SDL_Color c) {
-  const Uint32 rest = 255u - c.a;
-  auto mix = [&](Uint32 channel, int shift) { return rest * Channel(dst, shift) / 255 + channel * c.a / 255; };
-  return Pack(rest * Channel(dst, 24) / 255 + c.a, mix(c.r, 16), mix(c.g, 8), mix(c.b, 0));
-}
+class FillBlend {
+ public:
+  explicit FillBlend(SDL_Color c)
+      : rest_(255u - c.a), a_(c.a), r_(Uint32{c.r} * c.a / 255), g_(Uint32{c.g} * c.a / 255), b_(Uint32{c.b} * c.a / 255) {}
+  Uint32 operator()(Uint32 dst) const {
+    return Pack(rest_ * Channel(dst, 24) / 255 + a_, rest_ * Channel(dst, 16) / 255 + r_,
+                rest_ * Channel(dst, 8) / 255 + g_, rest_ * Channel(dst, 0) / 255 + b_);
+  }
+
+ private:
+  Uint32 rest_, a_, r_, g_, b_;
+};
 
 }  // namespace
 
@@ -86,16 +93,20 @@ const SoftwareCanvas::Corner& SoftwareCanvas::CornerOf(int radius) {
   auto [it, added] = corners_.try_emplace(radius);
   Corner& corner = it->second;
   if (!added) return corner;
-  corner.alpha.resize(static_cast<std::size_t>(radius * radius));
-  corner.solidFrom.assign(static_cast<std::size_t>(radius), radius);
+  const auto size = static_cast<std::size_t>(radius);
+  corner.alpha.resize(size * size);
+  corner.clearTo.assign(size, 0);
+  corner.solidFrom.assign(size, radius);
   const float r = static_cast<float>(radius);
-  for (int y = 0; y < radius; ++y) {
-    for (int x = radius - 1; x >= 0; --x) {
+  for (std::size_t y = 0; y < size; ++y) {
+    Uint8* row = corner.alpha.data() + y * size;
+    for (int x = 0; x < radius; ++x) {
       const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
-      const Uint8 alpha = MaskCache::EdgeAlpha(d, r);
-      corner.alpha[static_cast<std::size_t>(y * radius + x)] = alpha;
-      if (alpha == 255 && corner.solidFrom[static_cast<std::size_t>(y)] == x + 1) corner.solidFrom[static_cast<std::size_t>(y)] = x;
+      row[x] = MaskCache::EdgeAlpha(d, r);
     }
+    // The coverage only grows towards the corner's inner side.
+    while (corner.clearTo[y] < radius && row[corner.clearTo[y]] == 0) ++corner.clearTo[y];
+    while (corner.solidFrom[y] > 0 && row[corner.solidFrom[y] - 1] == 255) --corner.solidFrom[y];
   }
   return corner;
 }
@@ -106,16 +117,18 @@ void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius,
   if (radius <= 0) return;
   const Corner& corner = CornerOf(radius);
   for (int row = 0; row < radius; ++row) {
-    const Uint8* alpha = corner.alpha.data() + row * radius;
-    const int soft = corner.solidFrom[static_cast<std::size_t>(row)];
-    Row(y0 + row, x0, x1, alpha, soft, color);
-    Row(y1 - 1 - row, x0, x1, alpha, soft, color);
+    const auto index = static_cast<std::size_t>(row);
+    const Uint8* alpha = corner.alpha.data() + index * static_cast<std::size_t>(radius);
+    const int clear = corner.clearTo[index];
+    const int soft = corner.solidFrom[index];
+    Row(y0 + row, x0, x1, alpha, clear, soft, color);
+    Row(y1 - 1 - row, x0, x1, alpha, clear, soft, color);
   }
 }
 
-// The row from x0 to x1: the first `soft` pixels covered as `left` says, the last as its
-// mirror, the rest fully.
-void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int soft, SDL_Color color) {
+// The row from x0 to x1: the first `soft` pixels covered as `left` says (the first `clear` not
+// at all), the last as its mirror, the rest fully.
+void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int clear, int soft, SDL_Color color) {
   if (y < clip_.y || y >= clip_.y + clip_.h) return;
   const int from = std::max(x0, clip_.x);
   const int to = std::min(x1, clip_.x + clip_.w);
@@ -125,7 +138,7 @@ void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int soft, SDL
   auto edge = [&](int x, Uint8 coverage) {
     if (x >= from && x < to) Over(row[x], rgb, coverage, color.a);
   };
-  for (int i = 0; i < soft; ++i) {
+  for (int i = clear; i < soft; ++i) {
     edge(x0 + i, left[i]);
     edge(x1 - 1 - i, left[i]);
   }
@@ -144,7 +157,8 @@ void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
                  static_cast<std::size_t>(count));
     return;
   }
-  for (int x = 0; x < count; ++x) from[x] = FillOver(from[x], color);
+  const FillBlend blend(color);
+  for (Uint32* p = from; p < from + count; ++p) *p = blend(*p);
 }
 
 }  // namespace backends

@@ -34,15 +34,16 @@ class SoftwareCanvas {
  private:
   // A corner's coverage, row by row from its outer edge: `alpha` of radius × radius pixels
   // for the top left corner (the others mirror it), and per row the first pixel the corner
-  // covers fully.
+  // touches and the first it covers fully.
   struct Corner {
     std::vector<Uint8> alpha;
+    std::vector<int> clearTo;
     std::vector<int> solidFrom;
   };
 
   const Corner& CornerOf(int radius);
   // One row of a rounded rectangle: the soft pixels at either end blended, the rest filled.
-  void Row(int y, int x0, int x1, const Uint8* left, int soft, SDL_Color color);
+  void Row(int y, int x0, int x1, const Uint8* left, int clear, int soft, SDL_Color color);
   void Run(Uint32* from, int count, SDL_Color color) const;
   Uint32* At(int x, int y) const {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + x;
