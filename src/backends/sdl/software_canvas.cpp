@@ -161,4 +161,18 @@ void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
   for (Uint32* p = from; p < from + count; ++p) *p = blend(*p);
 }
 
+void SoftwareCanvas::Blend(const void* pixels, int pitch, int w, int h, int x, int y, Uint8 opacity) {
+  SDL_Rect inside;
+  const SDL_Rect wanted{x, y, w, h};
+  if (opacity == 0 || !SDL_IntersectRect(&wanted, &clip_, &inside)) return;
+  for (int row = inside.y; row < inside.y + inside.h; ++row) {
+    const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (row - y) * pitch) + (inside.x - x);
+    Uint32* dst = At(inside.x, row);
+    for (int i = 0; i < inside.w; ++i) {
+      const Uint32 alpha = src[i] >> 24;
+      if (alpha != 0) Over(dst[i], src[i], alpha, opacity);
+    }
+  }
+}
+
 }  // namespace backends
