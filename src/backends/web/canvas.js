@@ -21,10 +21,53 @@ Module.tarnveltCanvas = (() => {
   const kBarDotPitch = 36, kBarDotRadius = 2;
   const decoder = new TextDecoder();
   const icons = new Map();  // name → { image, aspect }
-  const tinted = new Map();  // name|w|h|rgb → canvas
+  // What frames draw again and again, kept while in use: tinted icon rasters (name|width|rgb →
+  // { picture, used }) and label measures (font|text → { metrics, used }).
+  const tinted = new Map();
+  const measures = new Map();
+  const texts = new Map();  // address → { bytes, string, used }
+  const styles = new Map();  // rgba → CSS text
+  const kKeepFrames = 600;
   let ctx = null;
   let frame = 0;
   let bars = { key: '', picture: null };  // the background with its dotted bars, for a fit
+  let font = '';  // the context's font, set only when it changes
+
+  // Forgets what the last kKeepFrames frames did not use; a sweep now and then is enough.
+  function sweep(cache) {
+    for (const key of Array.from(cache.keys())) {
+      if (frame - cache.get(key).used > kKeepFrames) cache.delete(key);
+    }
+  }
+
+  // Raster widths as the desktop's: small icons exactly as wide as drawn, larger ones in steps
+  // of an eighth of the power of two below (8 px at least), so a growing icon is not redrawn
+  // every frame.
+  function rasterWidth(width) {
+    const wanted = Math.max(1, Math.ceil(width));
+    if (wanted <= kExactUpTo) return wanted;
+    const step = Math.max(8, 2 ** Math.floor(Math.log2(wanted)) / 8);
+    return Math.ceil(wanted / step) * step;
+  }
+
+  function setFont(wanted) {
+    if (wanted !== font) {
+      ctx.font = wanted;
+      font = wanted;
+    }
+  }
+
+  function measure(string) {
+    const key = font + '|' + string;
+    let entry = measures.get(key);
+    if (!entry) {
+      const m = ctx.measureText(string);
+      entry = { width: m.width, ascent: m.fontBoundingBoxAscent, descent: m.fontBoundingBoxDescent, used: 0 };
+      measures.set(key, entry);
+    }
+    entry.used = frame;
+    return entry;
+  }
 
   const clamp01 = (v) => Math.min(Math.max(v, 0), 1);
   const channel = (v) => Math.round(clamp01(v) * 255);
@@ -51,9 +94,39 @@ Module.tarnveltCanvas = (() => {
     return Promise.all(loads);
   }
 
+  // An item's text; decoded again only when the bytes at its address changed (few do).
   function text(u, at) {
-    const bytes = u[at + F.textBytes];
-    return bytes ? decoder.decode(HEAPU8.subarray(u[at + F.text], u[at + F.text] + bytes)) : '';
+    const length = u[at + F.textBytes];
+    if (!length) return '';
+    const address = u[at + F.text];
+    const bytes = HEAPU8.subarray(address, address + length);
+    let entry = texts.get(address);
+    if (!entry || !sameBytes(entry.bytes, bytes)) {
+      entry = { bytes: bytes.slice(), string: decoder.decode(bytes), used: 0 };
+      texts.set(address, entry);
+    }
+    entry.used = frame;
+    return entry.string;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) return false;
+    }
+    return true;
+  }
+
+  // The CSS text of a colour of whole channels, made once.
+  function fillOf(c) {
+    const key = ((c[0] << 24) | (c[1] << 16) | (c[2] << 8) | c[3]) >>> 0;
+    let style = styles.get(key);
+    if (style === undefined) {
+      if (styles.size > 4096) styles.clear();
+      style = css(...c);
+      styles.set(key, style);
+    }
+    return style;
   }
 
   function isBackdrop(f, u, at, lw, lh) {
@@ -71,7 +144,7 @@ Module.tarnveltCanvas = (() => {
     const x0 = Math.round(cx - hx), x1 = Math.round(cx + hx), y0 = Math.round(cy - hy), y1 = Math.round(cy + hy);
     if (x1 <= x0 || y1 <= y0 || c[3] === 0) return;
     const r = Math.floor(Math.min(Math.max(radius, 0), 0.5 * Math.min(x1 - x0, y1 - y0)));
-    ctx.fillStyle = css(...c);
+    ctx.fillStyle = fillOf(c);
     roundedRect(x0, y0, x1, y1, r);
     ctx.fill();
   }
@@ -91,7 +164,7 @@ Module.tarnveltCanvas = (() => {
     const x0 = Math.round(cx - hx), x1 = Math.round(cx + hx), y0 = Math.round(cy - hy), y1 = Math.round(cy + hy);
     if (x1 <= x0 || y1 <= y0) return;
     const r = Math.floor(Math.min(Math.max(f[at + F.radius] * s, 0), 0.5 * Math.min(x1 - x0, y1 - y0)));
-    ctx.fillStyle = css(...c);
+    ctx.fillStyle = fillOf(c);
     const fromStart = u[at + F.fillOrigin] === 0;
     ctx.save();
     ctx.beginPath();
@@ -116,16 +189,17 @@ Module.tarnveltCanvas = (() => {
   // The icon at its fit in the box, its colours multiplied by the tint as the desktop does.
   function icon(f, u, at, s, ox, oy) {
     const c = colour(f, at);
-    const found = icons.get(text(u, at));
+    const name = text(u, at);
+    const found = icons.get(name);
     const bw = f[at + F.w] * s, bh = f[at + F.h] * s;
     if (c[3] === 0 || !found || bw < 1 || bh < 1) return;
     let w = Math.min(bw, bh * found.aspect), h = w / found.aspect;
-    const exact = Math.ceil(w) <= kExactUpTo;
-    const pw = exact ? Math.ceil(w) : Math.max(1, Math.round(w)), ph = Math.max(1, Math.round(pw / found.aspect));
-    const key = `${text(u, at)}|${pw}|${ph}|${c[0]},${c[1]},${c[2]}`;
-    let picture = tinted.get(key);
-    if (!picture) {
-      picture = document.createElement('canvas');
+    const pw = rasterWidth(w), ph = Math.max(1, Math.round(pw / found.aspect));
+    const exact = pw <= kExactUpTo;
+    const key = name + '|' + pw + '|' + ((c[0] << 16) | (c[1] << 8) | c[2]);
+    let entry = tinted.get(key);
+    if (!entry) {
+      const picture = document.createElement('canvas');
       picture.width = pw;
       picture.height = ph;
       const p = picture.getContext('2d');
@@ -137,9 +211,10 @@ Module.tarnveltCanvas = (() => {
         p.globalCompositeOperation = 'destination-in';
         p.drawImage(found.image, 0, 0, pw, ph);
       }
-      if (tinted.size > 256) tinted.clear();
-      tinted.set(key, picture);
+      entry = { picture, used: 0 };
+      tinted.set(key, entry);
     }
+    entry.used = frame;
     let x = f[at + F.cx] * s + ox - w / 2, y = f[at + F.cy] * s + oy - h / 2;
     if (exact) {
       // At its own size on whole pixels: a plain copy, as sharp as it was rendered.
@@ -149,7 +224,7 @@ Module.tarnveltCanvas = (() => {
       y = Math.round(f[at + F.cy] * s + oy - ph / 2);
     }
     ctx.globalAlpha = c[3] / 255;
-    ctx.drawImage(picture, x, y, w, h);
+    ctx.drawImage(entry.picture, x, y, w, h);
     ctx.globalAlpha = 1;
   }
 
@@ -160,25 +235,25 @@ Module.tarnveltCanvas = (() => {
     let pixels = Math.round(f[at + F.fontPixels] * s);
     if (pixels < 2) return;
     const weight = u[at + F.bold] ? '700 ' : '400 ';
-    ctx.font = weight + pixels + 'px ' + kFamily;
-    let metrics = ctx.measureText(string);
+    setFont(weight + pixels + 'px ' + kFamily);
+    let metrics = measure(string);
     const room = f[at + F.w] * s;
     // Too wide for its box: drawn smaller, at that smaller size to stay sharp.
     if (metrics.width > room && room >= 1) {
       pixels = Math.floor(pixels * room / metrics.width);
       if (pixels < 2) return;
-      ctx.font = weight + pixels + 'px ' + kFamily;
-      metrics = ctx.measureText(string);
+      setFont(weight + pixels + 'px ' + kFamily);
+      metrics = measure(string);
     }
     const shrink = metrics.width > room ? room / metrics.width : 1;
-    const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
+    const ascent = metrics.ascent, descent = metrics.descent;
     const cx = f[at + F.cx] * s + ox, cy = f[at + F.cy] * s + oy;
     const w = metrics.width * shrink;
     let x = cx - w / 2;
     if (u[at + F.alignment] === Align.Left) x = cx - room / 2;
     if (u[at + F.alignment] === Align.Right) x = cx + room / 2 - w;
     const top = Math.round(cy - (ascent + descent) * shrink / 2);
-    ctx.fillStyle = css(...c);
+    ctx.fillStyle = fillOf(c);
     ctx.textBaseline = 'alphabetic';
     if (shrink < 1) {
       ctx.save();
@@ -228,7 +303,7 @@ Module.tarnveltCanvas = (() => {
   function dot(x, y, radius, c) {
     const r = Math.round(radius);
     if (r < 1 || c[3] === 0) return;
-    ctx.fillStyle = css(...c);
+    ctx.fillStyle = fillOf(c);
     ctx.beginPath();
     ctx.arc(Math.round(x - r - 1) + r + 1, Math.round(y - r - 1) + r + 1, r + 0.5, 0, 2 * Math.PI);
     ctx.fill();
@@ -319,6 +394,13 @@ Module.tarnveltCanvas = (() => {
     ctx.drawImage(bars.picture, 0, 0);
   }
 
+  // Back to the state outside every clip, which forgets the font set inside one.
+  function unclip() {
+    ctx.restore();
+    ctx.save();
+    font = '';
+  }
+
   function draw(items, count, s, ox, oy, lw, lh) {
     if (!ctx) ctx = Module.canvas.getContext('2d', { alpha: false });
     const f = HEAPF32, u = HEAPU32;
@@ -338,8 +420,7 @@ Module.tarnveltCanvas = (() => {
       const at = start + i * kWords;
       if (i32[at + F.clip] !== clip) {
         clip = i32[at + F.clip];
-        ctx.restore();
-        ctx.save();
+        unclip();
         let box = screen;
         if (clip >= 0) {
           box = [Math.max(screen[0], Math.round(f[at + F.clipMinX] * s + ox)), Math.max(screen[1], Math.round(f[at + F.clipMinY] * s + oy)),
@@ -352,8 +433,7 @@ Module.tarnveltCanvas = (() => {
       }
       // A see-through shade over the whole screen (a panel's) dims the bars as well.
       if (u[at + F.fullWindow] && f[at + F.a] < 1) {
-        ctx.restore();
-        ctx.save();
+        unclip();
         ctx.fillStyle = css(...colour(f, at));
         ctx.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
         clip = kNoClipYet;  // the next item sets its clip again
@@ -372,7 +452,13 @@ Module.tarnveltCanvas = (() => {
       }
     }
     ctx.restore();
-    if (++frame === 1) {
+    font = '';
+    if (++frame % 60 === 0) {
+      sweep(tinted);
+      sweep(measures);
+      sweep(texts);
+    }
+    if (frame === 1) {
       Module.tarnveltCanvas.firstFrameAt = performance.now();
       performance.mark('tarnvelt-first-frame');
     }
