@@ -234,11 +234,21 @@ void DrawList::Visit(const engine::GameObject& object, const Node& node, std::si
     ApplyPose(*child, childNode);
     Visit(*child, childNode, &slot, scope);
   }
-  if (group) {
-    const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(slot);
-    auto before = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
-    if (!std::is_sorted(begin, items_.end(), before)) std::stable_sort(begin, items_.end(), before);
-  }
+  if (group) SortByOrder(slot);
+}
+
+// Stable by draw order: the orders and places are sorted as pairs, then each item is moved
+// once (a stable sort of the items themselves moves each of them many times).
+void DrawList::SortByOrder(std::size_t first) {
+  const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(first);
+  auto before = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+  if (std::is_sorted(begin, items_.end(), before)) return;
+  keys_.clear();
+  for (std::size_t index = first; index < items_.size(); ++index) keys_.emplace_back(items_[index].order, index);
+  std::sort(keys_.begin(), keys_.end());  // equal orders keep their places
+  sorted_.clear();
+  for (const auto& key : keys_) sorted_.push_back(items_[key.second]);
+  std::copy(sorted_.begin(), sorted_.end(), begin);
 }
 
 int DrawList::Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip) {

@@ -104,6 +104,8 @@ class DrawList {
   // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn);
   // `scope`: the clip and order of the parent's subtree.
   void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, Scope scope);
+  // The items from `first` on, in their draw orders (a sorting group's).
+  void SortByOrder(std::size_t first);
   // The clip of the object's subtree: the parent's, narrowed by the object's ClipRect.
   int Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip);
   // A glow or ring is drawn behind the parent of the object that carries it.
@@ -129,6 +131,9 @@ class DrawList {
   std::array<std::pair<const std::type_info*, Role>, kRoleSlots> roles_{};
   std::vector<DrawItem> items_;
   std::vector<ClipBox> clips_;
+  // Scratch of SortByOrder, kept for its capacity: (order, index) pairs and the sorted items.
+  std::vector<std::pair<int, std::size_t>> keys_;
+  std::vector<DrawItem> sorted_;
   std::uint64_t signature_ = 0;
   engine::Vec2 screen_;
   float unit_ = 1.0f;
