@@ -146,7 +146,8 @@ TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {
   }
   const backends::TextCache::Entry& lasting = text->Get("128", true, 40, 0xffffff);
   EXPECT_EQ(lasting.piece.page, 0);
-  EXPECT_EQ(lasting.piece.rect.w, lasting.width);
+  EXPECT_EQ(lasting.piece.rect.w, lasting.ink.w);
+  EXPECT_LT(lasting.ink.h, lasting.height) << "the line's margins are not kept";
 }
 
 }  // namespace

@@ -350,7 +350,12 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   if (item.alignment == engine::TextAlignment::Left) x = c.x - room * 0.5f;
   if (item.alignment == engine::TextAlignment::Right) x = c.x + room * 0.5f - w;
   // Whole pixels keep the glyphs as crisp as they were rendered.
-  Copy(label->piece, {std::round(x), std::round(c.y - h * 0.5f), w, h}, Opacity(tint));
+  const SDL_FPoint at{std::round(x), std::round(c.y - h * 0.5f)};
+  const SDL_Rect& ink = label->ink;
+  Copy(label->piece,
+       {at.x + static_cast<float>(ink.x) * shrink, at.y + static_cast<float>(ink.y) * shrink,
+        static_cast<float>(ink.w) * shrink, static_cast<float>(ink.h) * shrink},
+       Opacity(tint));
 }
 
 // A pale core in the chain's colour inside a dark edge: it reads over tiles of any colour,

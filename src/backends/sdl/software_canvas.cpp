@@ -15,11 +15,14 @@ Uint32 Channel(Uint32 pixel, int shift) { return (pixel >> shift) & 0xffu; }
 Uint32 Pack(Uint32 a, Uint32 r, Uint32 g, Uint32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 // A pixel of per-pixel opacity `alpha` (1..254) over `dst`, as SDL's pixel-alpha blitter
-// rounds it.
-Uint32 OverByPixel(Uint32 src, Uint32 dst, Uint32 alpha) {
+// rounds it: each colour channel (s × alpha >> 8) + (d × (255 − alpha) >> 8), red and blue
+// side by side in one word, the opacity (alpha × 255 >> 8) + (d × (255 − alpha) >> 8).
+[[gnu::always_inline]] inline Uint32 OverByPixel(Uint32 src, Uint32 dst, Uint32 alpha) {
   const Uint32 rest = 255 - alpha;
-  auto mix = [&](int shift) { return (Channel(src, shift) * alpha >> 8) + (Channel(dst, shift) * rest >> 8); };
-  return Pack((alpha * 255 >> 8) + (Channel(dst, 24) * rest >> 8), mix(16), mix(8), mix(0));
+  const Uint32 rb = (((src & 0xff00ffu) * alpha >> 8) & 0xff00ffu) + (((dst & 0xff00ffu) * rest >> 8) & 0xff00ffu);
+  const Uint32 g = (((src & 0xff00u) * alpha >> 8) & 0xff00u) + (((dst & 0xff00u) * rest >> 8) & 0xff00u);
+  const Uint32 a = (alpha * 255 >> 8) + ((dst >> 24) * rest >> 8);
+  return (a << 24) | rb | g;
 }
 
 // A pixel whose opacity is modulated, as SDL's modulating blitters round it: `alpha` is the

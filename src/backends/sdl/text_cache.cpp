@@ -1,5 +1,8 @@
 #include "backends/sdl/text_cache.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace backends {
 
 std::unique_ptr<TextCache> TextCache::Create(TextureAtlas& atlas, const FontFiles& fonts, std::string& error) {
@@ -67,11 +70,51 @@ TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSi
   const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), color);
   if (!surface) return entry;
-  entry.piece = atlas_.Store(surface, lasting);
   entry.width = surface->w;
   entry.height = surface->h;
+  entry.ink = Ink(surface);
+  if (SDL_Surface* inked = Cut(surface, entry.ink)) {
+    entry.piece = atlas_.Store(inked, lasting);
+    SDL_FreeSurface(inked);
+  }
   SDL_FreeSurface(surface);
   return entry;
+}
+
+// The smallest rectangle holding every pixel that is not fully clear (all of it for a format
+// other than ARGB8888); empty when none is.
+SDL_Rect TextCache::Ink(const SDL_Surface* surface) {
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0, surface->w, surface->h};
+  int left = surface->w;
+  int right = -1;
+  int top = surface->h;
+  int bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// `rect` of the surface as a surface of its own, or nullptr when it is empty.
+SDL_Surface* TextCache::Cut(SDL_Surface* surface, const SDL_Rect& rect) {
+  if (rect.w <= 0 || rect.h <= 0) return nullptr;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, surface->format->format);
+  if (!part) return nullptr;
+  const int bytes = surface->format->BytesPerPixel;
+  for (int y = 0; y < rect.h; ++y) {
+    std::memcpy(static_cast<Uint8*>(part->pixels) + y * part->pitch,
+                static_cast<const Uint8*>(surface->pixels) + (rect.y + y) * surface->pitch + rect.x * bytes,
+                static_cast<std::size_t>(rect.w * bytes));
+  }
+  return part;
 }
 
 }  // namespace backends

@@ -25,9 +25,10 @@ namespace backends {
 class TextCache {
  public:
   struct Entry {
-    Piece piece;
-    int width = 0;
+    Piece piece;      // the inked part only: no pixels to draw for the line's empty margins
+    int width = 0;    // the whole label's size
     int height = 0;
+    SDL_Rect ink{};   // where the piece lies in the whole label
   };
 
   // nullptr with `error` set when a face cannot be opened.
@@ -87,6 +88,8 @@ class TextCache {
 
   TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold);
   Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting);
+  static SDL_Rect Ink(const SDL_Surface* surface);
+  static SDL_Surface* Cut(SDL_Surface* surface, const SDL_Rect& rect);
 
   TextureAtlas& atlas_;
   TTF_Font* regular_;
