@@ -7,7 +7,7 @@
 // palette switched on, and a chain held on the board (its rims, line and the tiles' pips) look
 // as natively; a touch chain and a mouse chain merge; a panel opens and closes; sound plays;
 // the board survives a reload; a second visit plays offline, the home screen's icons
-// included; a full storage is reported once and the game goes on; no page error. Prints the
+// included; a wide window's bars are dotted and dimmed by a panel's shade; a full storage is reported once and the game goes on; no page error. Prints the
 // start-up figures it saw.
 'use strict';
 const assert = require('assert');
@@ -233,6 +233,26 @@ async function main() {
     assert.ok(icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
     await page.setOfflineMode(false);
     await page.close();
+
+    // A window wider than the game: the bars beside it show the background with a faint grid
+    // of lighter dots (the first at half the 36 px pitch), and a panel's shade dims them too.
+    const wideContext = await browser.createBrowserContext();
+    const wide = await phonePage(wideContext);
+    watchErrors(wide, errors);
+    await wide.setViewport({ width: 900, height: 500, deviceScaleFactor: 1, hasTouch: true });
+    await wide.goto(url, { waitUntil: 'load' });
+    await enterGame(wide);
+    const pixel = (x, y) => wide.evaluate((x, y) => Array.from(Module.canvas.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)), x, y);
+    const [ground, dot] = [await pixel(0, 0), await pixel(18, 18)];
+    assert.deepStrictEqual(dot, ground.map((c) => c + Math.floor((255 - c) / 6)), `a bar's dot on ${ground}`);
+    await tap(wide, (await probe(wide, 'Canvas/GamePlayPanel/PauseBtn')).object);
+    await waitFor('the pause panel', async () => (await probe(wide)).panels.includes('Canvas/PausePanel'));
+    await still(wide);
+    const [shadedGround, shadedDot] = [await pixel(0, 0), await pixel(18, 18)];
+    const darker = (a, b) => a.every((c, i) => c <= b[i]) && a.reduce((x, y) => x + y) < b.reduce((x, y) => x + y) - 12;
+    assert.ok(darker(shadedGround, ground) && darker(shadedDot, dot),
+      `the shade dims the bars: ${ground} → ${shadedGround}, ${dot} → ${shadedDot}`);
+    await wideContext.close();
 
     // Storage that refuses every write: said once, and the game plays on.
     const incognito = await browser.createBrowserContext();
