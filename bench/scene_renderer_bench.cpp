@@ -18,7 +18,8 @@ using tarnvelt::test::GameHarness;
 
 // A drawn frame of the settled game screen on SDL's software renderer, at the window's own
 // size, its caches warm: what the desktop game pays per frame for drawing alone (under
-// callgrind, in instructions: --toggle-collect='backends::SceneRenderer::Draw*').
+// callgrind, in instructions: --toggle-collect='backends::SceneRenderer::Draw(*', less the
+// first, cold call).
 void BM_DrawTheGameScreenInSoftware(benchmark::State& state) {
   GameHarness game;
   game.SetNormalPlay();
@@ -38,6 +39,7 @@ void BM_DrawTheGameScreenInSoftware(benchmark::State& state) {
     list.Build(game.World());
     const engine::Vec2 pixels{540.0f, 960.0f};
     const backends::Letterbox box(game.World().ScreenSize(), pixels, pixels);
+    scene->Draw(list, box);  // the labels and icons made
     for (auto _ : state) {
       scene->Draw(list, box);
       SDL_RenderFlush(renderer);

@@ -448,19 +448,6 @@ void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color t
     mesh_.Quad(piece.rect, size, where, tint);
     return;
   }
-  const bool unscaled = where.w == static_cast<float>(piece.rect.w) && where.h == static_cast<float>(piece.rect.h) &&
-                        where.x == std::floor(where.x) && where.y == std::floor(where.y);
-  if (direct_ && piece.readable && unscaled && tint.r == 255 && tint.g == 255 && tint.b == 255) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    Sync();
-    if (SDL_LockTexture(piece.texture, &piece.rect, &pixels, &pitch) == 0) {
-      direct_->Blend(pixels, pitch, piece.rect.w, piece.rect.h, static_cast<int>(where.x), static_cast<int>(where.y),
-                     tint.a);
-      SDL_UnlockTexture(piece.texture);
-      return;
-    }
-  }
   mesh_.Flush(renderer_);  // what came before stays below
   SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(piece.texture, tint.a);

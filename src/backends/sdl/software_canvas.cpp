@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 #include "backends/sdl/mask_cache.hpp"
@@ -50,18 +51,31 @@ Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
   dst = OverModulated(src, dst, modulated);
 }
 
-// SDL's blended fill: the colour premultiplied, the destination scaled by what is left.
+// SDL's blended fill: the colour premultiplied, each channel of the destination scaled by
+// what is left (d × rest / 255, truncated). The four channels are worked side by side, 16 bits
+// apart in one 64-bit word; (x + 1 + (x >> 8)) >> 8 is x / 255 for every product here.
 class FillBlend {
  public:
   explicit FillBlend(SDL_Color c)
-      : rest_(255u - c.a), a_(c.a), r_(Uint32{c.r} * c.a / 255), g_(Uint32{c.g} * c.a / 255), b_(Uint32{c.b} * c.a / 255) {}
+      : rest_(255u - c.a),
+        add_(Spread(Pack(c.a, Uint32{c.r} * c.a / 255, Uint32{c.g} * c.a / 255, Uint32{c.b} * c.a / 255))) {}
   Uint32 operator()(Uint32 dst) const {
-    return Pack(rest_ * Channel(dst, 24) / 255 + a_, rest_ * Channel(dst, 16) / 255 + r_,
-                rest_ * Channel(dst, 8) / 255 + g_, rest_ * Channel(dst, 0) / 255 + b_);
+    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffull;
+    const std::uint64_t scaled = Spread(dst) * rest_;
+    const std::uint64_t divided = ((scaled + 0x0001000100010001ull + ((scaled >> 8) & kLow)) >> 8) & kLow;
+    const std::uint64_t sum = divided + add_;
+    return static_cast<Uint32>(((sum >> 24) & 0xff000000u) | ((sum >> 16) & 0xff0000u) | ((sum >> 8) & 0xff00u) |
+                               (sum & 0xffu));
   }
 
  private:
-  Uint32 rest_, a_, r_, g_, b_;
+  static std::uint64_t Spread(Uint32 p) {
+    const std::uint64_t w = p;
+    return ((w & 0xff000000u) << 24) | ((w & 0xff0000u) << 16) | ((w & 0xff00u) << 8) | (w & 0xffu);
+  }
+
+  std::uint64_t rest_;
+  std::uint64_t add_;
 };
 
 }  // namespace
@@ -162,20 +176,6 @@ void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
   }
   const FillBlend blend(color);
   for (Uint32* p = from; p < from + count; ++p) *p = blend(*p);
-}
-
-void SoftwareCanvas::Blend(const void* pixels, int pitch, int w, int h, int x, int y, Uint8 opacity) {
-  SDL_Rect inside;
-  const SDL_Rect wanted{x, y, w, h};
-  if (opacity == 0 || !SDL_IntersectRect(&wanted, &clip_, &inside)) return;
-  for (int row = inside.y; row < inside.y + inside.h; ++row) {
-    const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + (row - y) * pitch) + (inside.x - x);
-    Uint32* dst = At(inside.x, row);
-    for (int i = 0; i < inside.w; ++i) {
-      const Uint32 alpha = src[i] >> 24;
-      if (alpha != 0) Over(dst[i], src[i], alpha, opacity);
-    }
-  }
 }
 
 }  // namespace backends

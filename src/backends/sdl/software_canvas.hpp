@@ -8,13 +8,13 @@
 
 namespace backends {
 
-// Draws straight into the pixels of a software renderer's target (32-bit pixels, 8-bit red,
-// green and blue at bits 16, 8 and 0): rectangles, rounded rectangles row by row, and
-// unscaled copies of pictures. Through the renderer a rounded rectangle is three fills and
-// four blended corner copies, every pixel of the corners blended, and each copy a queued
-// command with its blitter set up; here only the few soft pixels of each row are blended,
-// rows are filled by the C library's fastest store, and a copy costs its pixels. Blending is
-// done as SDL's blitters and fills do it, so the picture is the one the renderer would draw.
+// Fills straight into the pixels of a software renderer's target (32-bit pixels, 8-bit red,
+// green and blue at bits 16, 8 and 0): rectangles, and rounded rectangles row by row. Through
+// the renderer a rounded rectangle is three fills and four blended corner copies, every pixel
+// of the corners blended; here only the few soft pixels of each row are, and rows are filled
+// by the C library's fastest store. (Copies of labels and icons stay with the renderer: its
+// vector blitter blends them faster than plain code does.) Blending is done as SDL's blitters
+// and fills do it, so the picture is the one the renderer would draw.
 class SoftwareCanvas {
  public:
   // Whether the canvas can draw on `surface`.
@@ -31,9 +31,6 @@ class SoftwareCanvas {
   // A rectangle from x0, y0 to x1, y1 whose corners are quarter circles of `radius` pixels,
   // their edges soft over one pixel.
   void FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color);
-  // `w` × `h` ARGB8888 pixels (colour and coverage in them) copied unscaled to x, y, blended by
-  // their own opacity times `opacity`, as SDL's blitters blend a texture so drawn.
-  void Blend(const void* pixels, int pitch, int w, int h, int x, int y, Uint8 opacity);
 
  private:
   // A corner's coverage, row by row from its outer edge: `alpha` of radius × radius pixels

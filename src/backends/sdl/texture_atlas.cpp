@@ -27,23 +27,9 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
     if (Piece piece = Place(surface)) return piece;
   }
   Piece piece;
+  piece.texture = OwnTexture(surface);
   piece.rect = {0, 0, surface->w, surface->h};
-  piece.readable = !shared_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-  piece.texture = piece.readable ? ReadableTexture(surface) : OwnTexture(surface);
   return piece;
-}
-
-SDL_Texture* TextureAtlas::ReadableTexture(SDL_Surface* surface) const {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-  if (!texture) return nullptr;
-  if (SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
 }
 
 void TextureAtlas::Release(const Piece& piece) {

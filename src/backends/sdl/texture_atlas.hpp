@@ -12,15 +12,13 @@ struct Piece {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};      // where in the texture
   int page = -1;        // the atlas page, or -1 for a texture of its own
-  bool readable = false;  // a software renderer's ARGB8888 texture that can be locked and read
   explicit operator bool() const { return texture != nullptr; }
 };
 
 // Where the caches keep their pictures. On a graphics card, pictures that stay are packed
 // into a few large pages: copies from one page in a row are one draw call, where each small
 // texture would be a call of its own (a software renderer gains nothing from that, so there
-// every picture keeps a texture of its own, one it can lock and read when its pixels are
-// ARGB8888, for drawing them straight on its target). Each page starts with a white square, so that
+// every picture keeps a texture of its own). Each page starts with a white square, so that
 // plain fills and triangles join the same calls. A page whose pictures have all been
 // released is used again from the start.
 class TextureAtlas {
@@ -53,7 +51,6 @@ class TextureAtlas {
   };
 
   SDL_Texture* OwnTexture(SDL_Surface* surface) const;
-  SDL_Texture* ReadableTexture(SDL_Surface* surface) const;
   Piece Place(SDL_Surface* surface);
   bool Fit(Page& page, int w, int h, SDL_Rect& rect) const;
   bool OpenPage();
