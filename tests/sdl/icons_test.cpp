@@ -1,4 +1,5 @@
 #include "backends/render/icon_files.hpp"
+#include "backends/sdl/icon_cache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -106,6 +107,36 @@ TEST(IconFilesTest, ListsEveryEmbeddedIconAndNothingForAnUnknownName) {
   EXPECT_TRUE(backends::IconSvg("no-such-icon").empty());
   EXPECT_TRUE(backends::IconSvg("").empty());
   EXPECT_TRUE(backends::IconSvg("crown.svg").empty());
+}
+
+// Each icon's shape comes from its own width and height, without drawing it, and is the
+// one its raster has.
+TEST(IconAspectTest, ReadFromEachIconsOwnSizeAsItsRasterHasIt) {
+  for (std::string_view name : backends::IconNames()) {
+    const std::string_view svg = backends::IconSvg(name);
+    const float read = backends::SvgAspect(svg);
+    EXPECT_GT(read, 0.0f) << name;
+    EXPECT_NEAR(read, backends::RasterAspect(svg), 1e-3f) << name;
+  }
+}
+
+TEST(IconAspectTest, SaysNothingOfASizeItCannotReadPlainly) {
+  struct Case {
+    const char* svg;
+    float aspect;
+  };
+  const Case cases[] = {
+      {R"(<svg width="96" height="48"><path d="M0 0"/></svg>)", 2.0f},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="10px" height="20px" viewBox="0 0 1 1">)", 0.5f},
+      {R"(<svg stroke-width="3" height="20">)", 0.0f},
+      {R"(<svg width="50%" height="20">)", 0.0f},
+      {R"(<svg width="10em" height="20">)", 0.0f},
+      {R"(<svg width="0" height="20">)", 0.0f},
+      {R"(<svg viewBox="0 0 4 2">)", 0.0f},
+      {R"(<svg><rect width="4" height="2"/></svg>)", 0.0f},
+      {"", 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(backends::SvgAspect(c.svg), c.aspect) << c.svg;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #include "backends/render/icon_files.hpp"
 #include "engine/log.hpp"
@@ -45,7 +46,38 @@ void Tint(SDL_Surface*& surface, std::uint32_t rgb) {
   SDL_UnlockSurface(surface);
 }
 
+// The attribute `name` of the tag `tag` as a length in pixels ("128" or "128px"), or 0.
+float PixelAttribute(std::string_view tag, std::string_view name) {
+  const std::string key = " " + std::string(name) + "=\"";
+  const std::size_t begin = tag.find(key);
+  const std::size_t end = begin == std::string_view::npos ? begin : tag.find('"', begin + key.size());
+  if (end == std::string_view::npos) return 0.0f;
+  const std::string value(tag.substr(begin + key.size(), end - begin - key.size()));
+  char* rest = nullptr;
+  const float length = std::strtof(value.c_str(), &rest);
+  const std::string_view unit(rest);
+  return length > 0.0f && rest != value.c_str() && (unit.empty() || unit == "px") ? length : 0.0f;
+}
+
 }  // namespace
+
+float RasterAspect(std::string_view svg) {
+  SDL_Surface* natural = RasterizeSvg(svg, 0);
+  if (!natural) return 0.0f;
+  const float aspect = natural->h > 0 ? static_cast<float>(natural->w) / static_cast<float>(natural->h) : 0.0f;
+  SDL_FreeSurface(natural);
+  return aspect;
+}
+
+float SvgAspect(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  const std::size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+  if (close == std::string_view::npos) return 0.0f;
+  const std::string_view tag = svg.substr(open, close - open);
+  const float width = PixelAttribute(tag, "width");
+  const float height = PixelAttribute(tag, "height");
+  return width > 0.0f && height > 0.0f ? width / height : 0.0f;
+}
 
 SDL_Surface* RasterizeSvg(std::string_view svg, int width) {
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -66,10 +98,10 @@ IconCache::Icon& IconCache::Find(std::string_view name) {
   if (it != icons_.end()) return it->second;
   Icon icon;
   icon.svg = IconSvg(name);
-  if (SDL_Surface* natural = icon.svg.empty() ? nullptr : RasterizeSvg(icon.svg, 0)) {
-    if (natural->h > 0) icon.aspect = static_cast<float>(natural->w) / static_cast<float>(natural->h);
-    SDL_FreeSurface(natural);
-  }
+  // Read from the drawing's own size where it says it: rasterising it whole only for that
+  // would hold up the frame that first shows the icon.
+  icon.aspect = SvgAspect(icon.svg);
+  if (icon.aspect <= 0.0f && !icon.svg.empty()) icon.aspect = RasterAspect(icon.svg);
   if (icon.aspect <= 0.0f) engine::Log::Warning("icon '" + std::string(name) + "' is missing or unreadable");
   return icons_.emplace(std::string(name), std::move(icon)).first->second;
 }

@@ -16,6 +16,11 @@ namespace backends {
 
 // An SVG drawn `width` pixels wide (0: its own size), or nullptr; the caller frees it.
 SDL_Surface* RasterizeSvg(std::string_view svg, int width);
+// Width / height of an SVG as its root element's width and height say in pixels, without
+// drawing it; 0 when they do not say it plainly.
+float SvgAspect(std::string_view svg);
+// Width / height of the SVG rasterised at its own size; 0 when it cannot be read.
+float RasterAspect(std::string_view svg);
 
 // The game's SVG icons rasterised at the pixel sizes they are drawn at and tinted (their
 // colours multiplied by the tint), cached per (name, width, tint), so that drawing them needs
