@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "backends/headless/headless_backend.hpp"
 #include "backends/render/draw_list.hpp"
@@ -239,6 +240,45 @@ TEST(DrawListShade, FadesOverTheWholeScreenWhileTheCardPops) {
   // The canvas's own background is a full-screen layer too, opaque and never faded.
   EXPECT_TRUE(list.Items().front().fullWindow);
   EXPECT_EQ(list.Items().front().color.a, 1.0f);
+}
+
+// An opaque panel over the whole screen hides the board under it: the board's items are left
+// out, and so are its changes, while a see-through shade before it stays, as it dims the bars.
+TEST(DrawListCover, AnOpaqueFullScreenPanelLeavesOutWhatItHidesButTheShadesOverTheBars) {
+  Scene scene;
+  engine::GameObject& canvas = *scene.world.Find("Canvas");
+  engine::GameObject& shade = scene.world.CreateObject("Shade", &canvas);
+  shade.size = {1080.0f, 1920.0f};
+  shade.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.5f};
+  engine::GameObject& menu = scene.world.CreateObject("Menu", &canvas);
+  menu.size = {1080.0f, 1920.0f};
+  auto& background = menu.AddComponent<engine::Image>();
+  background.color = engine::Color::FromRgb(0x1b1f3b);
+  engine::GameObject& title = scene.world.CreateObject("Title", &menu);
+  title.size = {800.0f, 200.0f};
+  title.AddComponent<engine::Text>("Title");
+  scene.Step();
+
+  auto texts = [](const backends::DrawList& list) {
+    std::vector<std::string> shown;
+    for (const backends::DrawItem& item : list.Items()) {
+      if (item.kind == backends::DrawItem::Kind::Text) shown.push_back(*item.name);
+    }
+    return shown;
+  };
+  const backends::DrawList covered = scene.Look();
+  EXPECT_EQ(texts(covered), std::vector<std::string>{"Title"});
+  ASSERT_EQ(covered.Items().size(), 4u) << "the backdrop, the shade, the menu and its title";
+  EXPECT_TRUE(covered.Items()[0].fullWindow && covered.Items()[0].color.a == 1.0f) << "the backdrop";
+  EXPECT_TRUE(covered.Items()[1].fullWindow && covered.Items()[1].color.a == 0.5f) << "the shade";
+
+  scene.label->SetText("16");
+  scene.Step();
+  EXPECT_EQ(scene.Look().Signature(), covered.Signature()) << "a change under the menu needs no frame";
+
+  background.color.a = 0.9f;
+  scene.Step();
+  EXPECT_EQ(texts(scene.Look()), (std::vector<std::string>{"16", "Title"})) << "a see-through menu hides nothing";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "backends/render/draw_list.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -144,11 +145,25 @@ void DrawList::Build(const engine::World& world) {
     ApplyPose(*root, node);
     Visit(*root, node, nullptr, Scope{});
   }
+  DropCovered();
   signature_ = 1469598103934665603ull;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     signature_ = (signature_ ^ SignatureOf(items_[i])) * 1099511628211ull + i + 1;
   }
   for (const ClipBox& box : clips_) signature_ = (signature_ ^ SignatureOf(box)) * 1099511628211ull;
+}
+
+// Every front end draws what is not a full-window layer inside the screen, so an opaque
+// full-window layer (the menu over the board, the loading cover) hides everything before it
+// but the see-through layers, which dim the bars too. Left out, it costs nothing to draw and
+// its changes need no new frame.
+void DrawList::DropCovered() {
+  const auto cover = std::find_if(items_.rbegin(), items_.rend(), [](const DrawItem& item) {
+    return item.fullWindow && item.clip < 0 && item.color.a >= 1.0f;
+  });
+  if (cover == items_.rend()) return;
+  const auto covered = std::prev(cover.base());
+  items_.erase(std::remove_if(items_.begin(), covered, [](const DrawItem& item) { return !item.fullWindow; }), covered);
 }
 
 DrawList::Node DrawList::Place(const engine::GameObject& object, const Node* parent) const {

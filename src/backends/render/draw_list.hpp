@@ -65,8 +65,9 @@ struct ClipBox {
 };
 
 // The visible scene as a flat list in drawing order (depth first, children in order, an
-// object's components in order; a glow goes behind the object that carries it), with a
-// signature of everything that shows, so that an unchanged screen need not be drawn again.
+// object's components in order; a glow goes behind the object that carries it; what an
+// opaque full-window layer hides left out), with a signature of everything that shows, so
+// that an unchanged screen need not be drawn again.
 class DrawList {
  public:
   void Build(const engine::World& world);
@@ -112,6 +113,8 @@ class DrawList {
   void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, Scope scope);
   void AddComponents(const engine::GameObject& object, const Node& node, Scope scope);
   bool IsScreenLayer(const engine::GameObject& object, const Node& node) const;
+  // Leaves out what an opaque full-window layer hides.
+  void DropCovered();
   DrawItem ScreenLayer(const engine::Image& image, const Node& node, Scope scope) const;
   // Found by a cast once per component class: casts for every component of every frame
   // would cost more than all the rest of a build.
