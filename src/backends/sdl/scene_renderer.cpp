@@ -43,6 +43,18 @@ float Progress(const DrawItem& item) {
   return item.playTime > 0.0f ? std::clamp(item.age / item.playTime, 0.0f, 1.0f) : 0.5f;
 }
 
+// A rounded rectangle on whole pixels: its edges rounded, its radius floored to fit.
+struct WholeBox {
+  float x0, y0, x1, y1, r;
+};
+
+WholeBox OnWholePixels(SDL_FPoint centre, SDL_FPoint half, float radius) {
+  WholeBox box{std::round(centre.x - half.x), std::round(centre.y - half.y), std::round(centre.x + half.x),
+               std::round(centre.y + half.y), 0.0f};
+  box.r = std::floor(std::clamp(radius, 0.0f, 0.5f * std::min(box.x1 - box.x0, box.y1 - box.y0)));
+  return box;
+}
+
 // The screen-wide opaque shape the scene starts with, if it does.
 bool IsBackdrop(const DrawItem& item, engine::Vec2 logical) {
   return item.kind == DrawItem::Kind::Shape && item.color.a >= 1.0f &&
@@ -108,18 +120,18 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   offset_ = box.Offset();
   mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone
   direct_ = Direct();
-  Clear(list, box);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // What slides in from off the screen stays out of the bars.
   const SDL_Rect screen{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
                         static_cast<int>(std::lround(box.Logical().x * scale_)),
                         static_cast<int>(std::lround(box.Logical().y * scale_))};
-  SDL_RenderSetClipRect(renderer_, &screen);
-  int clip = kNoClipYet;
-  bool hidden = false;
   // The backdrop is the colour the output was cleared to: not painted a second time.
   const auto& items = list.Items();
   const std::size_t first = !items.empty() && IsBackdrop(items.front(), box.Logical()) ? 1 : 0;
+  Clear(list, box, CoveredFirst(list, first, screen));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, &screen);
+  int clip = kNoClipYet;
+  bool hidden = false;
   // Under a cover (the loading screen, say) only what dims the bars beside it can show.
   const std::size_t cover = LastCover(items, box.Logical());
   for (std::size_t index = first; index < items.size(); ++index) {
@@ -163,25 +175,51 @@ bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
     if (direct_) direct_->Clip(&screen);
     return true;
   }
-  const SDL_FPoint min = Out(box->min);
-  const SDL_FPoint max = Out(box->max);
-  const SDL_Rect wanted{static_cast<int>(std::lround(min.x)), static_cast<int>(std::lround(min.y)),
-                        static_cast<int>(std::lround(max.x) - std::lround(min.x)),
-                        static_cast<int>(std::lround(max.y) - std::lround(min.y))};
   SDL_Rect inside;
-  if (!SDL_IntersectRect(&wanted, &screen, &inside)) return false;
+  if (!OnScreen(*box, screen, inside)) return false;
   SDL_RenderSetClipRect(renderer_, &inside);
   if (direct_) direct_->Clip(&inside);
   return true;
 }
 
-void SceneRenderer::Clear(const DrawList& list, const Letterbox& box) {
+// The clip box in output pixels within the screen; false when nothing of it is on it.
+bool SceneRenderer::OnScreen(const ClipBox& box, const SDL_Rect& screen, SDL_Rect& inside) const {
+  const SDL_FPoint min = Out(box.min);
+  const SDL_FPoint max = Out(box.max);
+  const SDL_Rect wanted{static_cast<int>(std::lround(min.x)), static_cast<int>(std::lround(min.y)),
+                        static_cast<int>(std::lround(max.x) - std::lround(min.x)),
+                        static_cast<int>(std::lround(max.y) - std::lround(min.y))};
+  return SDL_IntersectRect(&wanted, &screen, &inside) == SDL_TRUE;
+}
+
+// What the first item drawn paints over whole, when it is an opaque plain shape (the board's
+// tray): the clear before it need not paint there. Empty otherwise.
+SDL_Rect SceneRenderer::CoveredFirst(const DrawList& list, std::size_t first, const SDL_Rect& screen) const {
+  const auto& items = list.Items();
+  if (first >= items.size()) return {};
+  const DrawItem& item = items[first];
+  if (item.kind != DrawItem::Kind::Shape || item.fillMethod != engine::Image::FillMethod::None ||
+      ToSdl(item.color).a != 255 || item.fullWindow) {
+    return {};
+  }
+  const SDL_FPoint half{item.size.x * 0.5f * scale_, item.size.y * 0.5f * scale_};
+  if (half.x < 0.25f || half.y < 0.25f) return {};
+  const auto [x0, y0, x1, y1, r] = OnWholePixels(Out(item.centre), half, item.radius * scale_);
+  const SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0 + r), static_cast<int>(x1 - x0),
+                       static_cast<int>(y1 - y0 - 2.0f * r)};
+  SDL_Rect within = screen;
+  if (item.clip >= 0 && !OnScreen(list.Clips()[static_cast<std::size_t>(item.clip)], screen, within)) return {};
+  SDL_Rect covered;
+  return SDL_IntersectRect(&whole, &within, &covered) ? covered : SDL_Rect{};
+}
+
+void SceneRenderer::Clear(const DrawList& list, const Letterbox& box, const SDL_Rect& covered) {
   const auto& items = list.Items();
   const SDL_Color color =
       !items.empty() && IsBackdrop(items.front(), box.Logical()) ? ToSdl(items.front().color) : SDL_Color{0, 0, 0, 255};
   if (direct_) {
     Sync();
-    direct_->Clear(color);
+    direct_->Clear(color, covered);
   } else {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
     SDL_RenderClear(renderer_);
@@ -267,12 +305,8 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
 // the software renderer's pixels. On whole pixels, so that the pieces meet without seams or
 // overlaps even when the shape is translucent.
 void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color) {
-  const float x0 = std::round(centre.x - half.x);
-  const float x1 = std::round(centre.x + half.x);
-  const float y0 = std::round(centre.y - half.y);
-  const float y1 = std::round(centre.y + half.y);
+  const auto [x0, y0, x1, y1, r] = OnWholePixels(centre, half, radius);
   if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
-  const float r = std::floor(std::clamp(radius, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0)));
   if (direct_) {
     Sync();
     direct_->FillRoundedRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),

@@ -43,7 +43,10 @@ class SceneRenderer {
   // What the renderer has queued lands before the canvas draws.
   void Sync();
 
-  void Clear(const DrawList& list, const Letterbox& box);
+  // `covered` (output pixels) is left as it is, to be painted over whole by the first item.
+  void Clear(const DrawList& list, const Letterbox& box, const SDL_Rect& covered);
+  SDL_Rect CoveredFirst(const DrawList& list, std::size_t first, const SDL_Rect& screen) const;
+  bool OnScreen(const ClipBox& box, const SDL_Rect& screen, SDL_Rect& inside) const;
   bool Clip(const ClipBox* box, const SDL_Rect& screen);
   void DotBars(const Letterbox& box, SDL_Color background);
   void DimWindow(const DrawItem& item);

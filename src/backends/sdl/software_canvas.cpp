@@ -95,9 +95,19 @@ void SoftwareCanvas::Clip(const SDL_Rect* clip) {
   if (!clip || !SDL_IntersectRect(clip, &whole, &clip_)) clip_ = clip ? SDL_Rect{} : whole;
 }
 
-void SoftwareCanvas::Clear(SDL_Color color) {
+void SoftwareCanvas::Clear(SDL_Color color, const SDL_Rect& keep) {
   color.a = 255;
-  for (int y = 0; y < surface_->h; ++y) Run(At(0, y), surface_->w, color);
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  SDL_Rect kept;
+  if (!SDL_IntersectRect(&keep, &whole, &kept)) kept = {0, 0, 0, 0};
+  for (int y = 0; y < surface_->h; ++y) {
+    if (y < kept.y || y >= kept.y + kept.h) {
+      Run(At(0, y), surface_->w, color);
+      continue;
+    }
+    Run(At(0, y), kept.x, color);
+    Run(At(kept.x + kept.w, y), surface_->w - kept.x - kept.w, color);
+  }
 }
 
 void SoftwareCanvas::Fill(const SDL_Rect& rect, SDL_Color color) {

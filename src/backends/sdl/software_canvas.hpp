@@ -24,8 +24,8 @@ class SoftwareCanvas {
   void Target(SDL_Surface* surface, const SDL_Rect* clip);
   void Clip(const SDL_Rect* clip);
 
-  // The whole target, unclipped and unblended.
-  void Clear(SDL_Color color);
+  // The whole target but `keep`, unclipped and unblended.
+  void Clear(SDL_Color color, const SDL_Rect& keep);
   // Unblended when opaque, else blended as the renderer blends a fill.
   void Fill(const SDL_Rect& rect, SDL_Color color);
   // A rectangle from x0, y0 to x1, y1 whose corners are quarter circles of `radius` pixels,
