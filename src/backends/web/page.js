@@ -132,9 +132,13 @@ Module.canvas = document.getElementById('game');
   ]);
   Module.preRun = [() => {
     addRunDependency('tarnvelt-assets');
-    assets.then(() => removeRunDependency('tarnvelt-assets'));
+    assets.then(() => {
+      performance.mark('tarnvelt-assets-ready');
+      removeRunDependency('tarnvelt-assets');
+    });
   }];
-  // Marks for measurements: the module compiled, main() done, then the first frame (canvas.js).
+  // Marks for measurements: fonts and icons ready (above), the module compiled, main() done,
+  // then the first frame (canvas.js).
   Module.onRuntimeInitialized = () => performance.mark('tarnvelt-runtime-ready');
   Module.postRun = [() => {
     performance.mark('tarnvelt-main-done');
