@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cwchar>
 
 #include "backends/sdl/mask_cache.hpp"
@@ -51,34 +50,23 @@ Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
   dst = OverModulated(src, dst, modulated);
 }
 
-// SDL's blended fill: the colour premultiplied, each channel of the destination scaled by
-// what is left (d × rest / 255, truncated). The four channels are worked side by side, 16 bits
-// apart in one 64-bit word; (x + 1 + (x >> 8)) >> 8 is x / 255 for every product here.
-class FillBlend {
- public:
-  explicit FillBlend(SDL_Color c)
-      : rest_(255u - c.a),
-        add_(Spread(Pack(c.a, Uint32{c.r} * c.a / 255, Uint32{c.g} * c.a / 255, Uint32{c.b} * c.a / 255))) {}
-  Uint32 operator()(Uint32 dst) const {
-    constexpr std::uint64_t kLow = 0x00ff00ff00ff00ffull;
-    const std::uint64_t scaled = Spread(dst) * rest_;
-    const std::uint64_t divided = ((scaled + 0x0001000100010001ull + ((scaled >> 8) & kLow)) >> 8) & kLow;
-    const std::uint64_t sum = divided + add_;
-    return static_cast<Uint32>(((sum >> 24) & 0xff000000u) | ((sum >> 16) & 0xff0000u) | ((sum >> 8) & 0xff00u) |
-                               (sum & 0xffu));
-  }
-
- private:
-  static std::uint64_t Spread(Uint32 p) {
-    const std::uint64_t w = p;
-    return ((w & 0xff000000u) << 24) | ((w & 0xff0000u) << 16) | ((w & 0xff00u) << 8) | (w & 0xffu);
-  }
-
-  std::uint64_t rest_;
-  std::uint64_t add_;
-};
-
 }  // namespace
+
+// SDL's blended fill: each channel of the destination scaled by what the colour leaves
+// (d × (255 − a) / 255, truncated), the colour premultiplied by its opacity added.
+const SoftwareCanvas::FillTable& SoftwareCanvas::TableFor(SDL_Color color) {
+  FillTable& t = table_;
+  if (t.ready && t.color.r == color.r && t.color.g == color.g && t.color.b == color.b && t.color.a == color.a) return t;
+  const Uint32 rest = 255u - color.a;
+  for (Uint32 d = 0; d < 256; ++d) t.scaled[d] = static_cast<Uint8>(d * rest / 255);
+  t.a = color.a;
+  t.r = Uint32{color.r} * color.a / 255;
+  t.g = Uint32{color.g} * color.a / 255;
+  t.b = Uint32{color.b} * color.a / 255;
+  t.color = color;
+  t.ready = true;
+  return t;
+}
 
 bool SoftwareCanvas::Supports(const SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface ? surface->format : nullptr;
@@ -176,7 +164,7 @@ void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int clear, in
 }
 
 // Pixels filled as the renderer fills them: opaque ones stored, others blended.
-void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
+void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) {
   if (color.a == 255) {
     // 32-bit units: the C library's wide-character fill is its vectorised one for them.
     static_assert(sizeof(wchar_t) == sizeof(Uint32));
@@ -184,8 +172,12 @@ void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) const {
                  static_cast<std::size_t>(count));
     return;
   }
-  const FillBlend blend(color);
-  for (Uint32* p = from; p < from + count; ++p) *p = blend(*p);
+  const FillTable& table = TableFor(color);
+  for (Uint32* p = from; p < from + count; ++p) {
+    const Uint32 d = *p;
+    *p = Pack(table.scaled[d >> 24] + table.a, table.scaled[(d >> 16) & 0xff] + table.r,
+              table.scaled[(d >> 8) & 0xff] + table.g, table.scaled[d & 0xff] + table.b);
+  }
 }
 
 }  // namespace backends

@@ -45,7 +45,15 @@ class SoftwareCanvas {
   const Corner& CornerOf(int radius);
   // One row of a rounded rectangle: the soft pixels at either end blended, the rest filled.
   void Row(int y, int x0, int x1, const Uint8* left, int clear, int soft, SDL_Color color);
-  void Run(Uint32* from, int count, SDL_Color color) const;
+  void Run(Uint32* from, int count, SDL_Color color);
+  // The blended fill of one colour, made again only when the colour changes.
+  struct FillTable {
+    bool ready = false;
+    SDL_Color color{};
+    Uint8 scaled[256];  // d × (255 − a) / 255
+    Uint32 a = 0, r = 0, g = 0, b = 0;  // the colour premultiplied by its opacity
+  };
+  const FillTable& TableFor(SDL_Color color);
   Uint32* At(int x, int y) const {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + x;
   }
@@ -53,6 +61,7 @@ class SoftwareCanvas {
   SDL_Surface* surface_ = nullptr;
   SDL_Rect clip_{};
   std::map<int, Corner> corners_;
+  FillTable table_;
 };
 
 }  // namespace backends
