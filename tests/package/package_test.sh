@@ -37,6 +37,8 @@ deb=$(ls "$work"/deb/*.deb)
 lintian --fail-on error "$deb" > "$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libsdl2-2.0-0*) ;; *) fail "the computed dependencies miss SDL: $depends" ;; esac
+# Opened at run time, not linked: named by hand.
+case "$depends" in *libsdl2-image-2.0-0*) ;; *) fail "the dependencies miss the image library: $depends" ;; esac
 
 dpkg-deb -x "$deb" "$work/root"
 game=$work/root/usr/games/tarnvelt

@@ -1,7 +1,6 @@
 #include "backends/sdl/screenshot.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "backends/render/draw_list.hpp"
 #include "backends/sdl/font_files.hpp"
+#include "backends/sdl/image_library.hpp"
 #include "backends/render/letterbox.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/whole_file_writer.hpp"
@@ -53,10 +53,13 @@ SDL_RWops* StringOutput(std::string& bytes) {
 }
 
 // The PNG writer, loaded once for the whole run.
-bool PngReady(std::string& error) {
-  static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  if (!ready) error = std::string("the PNG writer could not start: ") + IMG_GetError();
-  return ready;
+const ImageLibrary* PngWriter(std::string& error) {
+  static const ImageLibrary* const writer = [] {
+    const ImageLibrary* images = OpenImageLibrary();
+    return images && (images->init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0 ? images : nullptr;
+  }();
+  if (!writer) error = std::string("the PNG writer could not start: ") + SDL_GetError();
+  return writer;
 }
 
 }  // namespace
@@ -70,7 +73,8 @@ bool RenderScreenshot(const engine::World& world, const std::string& path, std::
   const engine::Vec2 logical = world.ScreenSize();
   if (size.x < 1.0f || size.y < 1.0f) size = logical;
   std::optional<FontFiles> fonts = LocateFonts(error);
-  if (!fonts || !PngReady(error)) return false;
+  const ImageLibrary* writer = fonts ? PngWriter(error) : nullptr;
+  if (!writer) return false;
 
   std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormat(
       0, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), 32, SDL_PIXELFORMAT_ARGB8888));
@@ -95,8 +99,8 @@ bool RenderScreenshot(const engine::World& world, const std::string& path, std::
   }
   std::string png;
   SDL_RWops* output = StringOutput(png);
-  if (!output || IMG_SavePNG_RW(surface.get(), output, 1) != 0) {
-    error = "could not make the PNG for " + path + ": " + IMG_GetError();
+  if (!output || writer->savePng(surface.get(), output, 1) != 0) {
+    error = "could not make the PNG for " + path + ": " + SDL_GetError();
     return false;
   }
   return WriteWholeFile(path, png, error);
