@@ -67,19 +67,6 @@ bool IsSoftware(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// An opaque square-cornered shape over the whole screen: it hides everything drawn before it.
-bool CoversScreen(const DrawItem& item, engine::Vec2 logical) {
-  return IsBackdrop(item, logical) && item.radius < 1.0f && item.clip < 0;
-}
-
-// The index of the last item that covers the screen, 0 when none does.
-std::size_t LastCover(const std::vector<DrawItem>& items, engine::Vec2 logical) {
-  for (std::size_t index = items.size(); index-- > 1;) {
-    if (CoversScreen(items[index], logical)) return index;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(SDL_Renderer* renderer, const FontFiles& fonts,
@@ -132,12 +119,9 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, &screen);
   int clip = kNoClipYet;
   bool hidden = false;
-  // Under a cover (the loading screen, say) only what dims the bars beside it can show.
-  const std::size_t cover = LastCover(items, box.Logical());
   for (std::size_t index = first; index < items.size(); ++index) {
     const DrawItem& item = items[index];
     const bool dims = item.fullWindow && item.color.a < 1.0f;
-    if (index < cover && !dims) continue;
     if (item.clip != clip) {
       clip = item.clip;
       hidden = !Clip(clip < 0 ? nullptr : &list.Clips()[static_cast<std::size_t>(clip)], screen);
