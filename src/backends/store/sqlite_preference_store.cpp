@@ -230,10 +230,21 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   if (outcome.problem == Problem::None && !fresh) outcome = LoadRows(db, opened.values);
   if (outcome.problem != Problem::None) return outcome;
 
+  // A fresh file has nothing to lose, so it goes over to the log and gets its table without
+  // waiting for the disk (at the first start, the syncs would hold up the first frame): a crash
+  // meanwhile leaves at worst a damaged empty file, moved aside at the next start.
+  if (fresh) {
+    rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc, "cannot configure it");
+  }
   std::string mode;
   rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
   if (rc != SQLITE_OK) return Failure(db, rc, "cannot switch it to a write-ahead log");
   if (mode != "wal") return {Problem::Unusable, "cannot use a write-ahead log (mode " + mode + ")"};
+  if (fresh) {
+    outcome = CreateTable(db);
+    if (outcome.problem != Problem::None) return outcome;
+  }
   // NORMAL: a commit reaches the log before the set returns (safe against a killed process)
   // but is synced only by a checkpoint, which the worker runs on Flush.
   // No journal_size_limit: it makes the writer truncate the log when it restarts, and a
@@ -241,10 +252,6 @@ Outcome OpenFile(const fs::path& file, Opened& opened) {
   // The worker keeps the log from growing past about kRestartFrames pages instead.
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failure(db, rc, "cannot configure it");
-  if (fresh) {
-    outcome = CreateTable(db);
-    if (outcome.problem != Problem::None) return outcome;
-  }
 
   rc = Prepare(db,
                "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) "
