@@ -1,13 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <thread>
-
 #include "app/balance_simulator.hpp"
 
 namespace {
 
-// A fixed set of complete games on 1, 2, 4 … jobs: games a second overall and per job; the
-// scaling is the per-job figure against the one-job run's.
+// A fixed set of complete games on 1, 2, 4 … jobs up to every core the bench may use (bind it
+// with taskset to measure on some): games a second overall and per job; the scaling is the
+// per-job figure against the one-job run's.
 void BM_SimulatedGames(benchmark::State& state) {
   tarnvelt::SimulationOptions options;
   options.games = 48;
@@ -18,13 +17,16 @@ void BM_SimulatedGames(benchmark::State& state) {
   state.counters["games_per_s"] = benchmark::Counter(games, benchmark::Counter::kIsRate);
   state.counters["games_per_s_per_job"] = benchmark::Counter(games / jobs, benchmark::Counter::kIsRate);
 }
+
+void JobCounts(benchmark::internal::Benchmark* bench) {
+  const int cores = tarnvelt::UsableCores();
+  for (int jobs = 1; jobs < cores; jobs *= 2) bench->Arg(jobs);
+  bench->Arg(cores);
+}
+
 BENCHMARK(BM_SimulatedGames)
     ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Apply(JobCounts)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

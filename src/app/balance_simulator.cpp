@@ -8,6 +8,10 @@
 #include <ostream>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "app/percentile.hpp"
 #include "board/number_names.hpp"
 
@@ -95,6 +99,14 @@ class Progress {
 
 }  // namespace
 
+int UsableCores() {
+#ifdef __linux__
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::uint64_t GameSeed(std::uint64_t seed, int index) { return Mix(seed ^ Mix(static_cast<std::uint64_t>(index))); }
 
 std::vector<GameFigures> SimulateGames(const SimulationOptions& options, int jobs,
@@ -166,7 +178,7 @@ std::string SummaryTable(const std::vector<GameFigures>& figures) {
 
 int RunSimulation(const SimulationOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal,
                   const PictureWriter& write) {
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : UsableCores();
   Progress progress(err, errIsTerminal, options.games);
   const auto start = Clock::now();
   const std::vector<GameFigures> figures = SimulateGames(options, jobs, [&](int done) { progress.Show(done); });

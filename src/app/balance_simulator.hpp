@@ -32,6 +32,9 @@ struct SimulationOptions {
 // a game's generators take seeds counting up from its own.
 std::uint64_t GameSeed(std::uint64_t seed, int index);
 
+// The cores this process may run on (all of them, unless it was started bound to some).
+int UsableCores();
+
 // Plays the games on `jobs` worker threads, each game in a world of its own; the figures come
 // in game order and are the same for any number of jobs. `progress` is called on the calling
 // thread, a few times a second, with the number of games done.

@@ -36,8 +36,11 @@ const NeighbourTable& Neighbours() {
 // one before it or its double.
 bool Follows(int length, int newest, int next) { return next == newest || (length >= 2 && next == newest + 1); }
 
-// A depth-first walk over every chain, with the chain's slots as a bit set.
+// A depth-first walk over every chain, with the chain's slots as a bit set; the chains live in
+// fixed arrays, since the walk runs once per move of every simulated game.
 struct Search {
+  using Chain = std::array<int, rules::kTileCount>;
+
   Search(const ExponentBoard& board, Strategy strategy) : board(board), strategy(strategy) {
     for (int slot = 0; slot < rules::kTileCount; ++slot) {
       values[static_cast<std::size_t>(slot)] = std::ldexp(1.0L, board[static_cast<std::size_t>(slot)]);
@@ -46,48 +49,53 @@ struct Search {
 
   const ExponentBoard& board;
   Strategy strategy;
+  const NeighbourTable& neighbours = Neighbours();
   std::array<long double, rules::kTileCount> values{};
   int steps = 0;
-  std::vector<int> chain;
+  Chain chain{};
+  int length = 0;
   std::uint64_t used = 0;
   long double sum = 0;
-  std::vector<int> best;
+  Chain best{};
+  int bestLength = 0;
   long double bestSum = 0;
 
   bool Better() const {
-    if (strategy == Strategy::Longest) {
-      return chain.size() > best.size() || (chain.size() == best.size() && sum > bestSum);
-    }
-    return sum > bestSum || (sum == bestSum && chain.size() > best.size());
+    if (strategy == Strategy::Longest) return length > bestLength || (length == bestLength && sum > bestSum);
+    return sum > bestSum || (sum == bestSum && length > bestLength);
   }
 
   void Start(int slot) {
-    chain = {slot};
+    chain[0] = slot;
+    length = 1;
     used = std::uint64_t{1} << slot;
     sum = values[static_cast<std::size_t>(slot)];
     Grow();
   }
 
   void Grow() {
-    if (chain.size() >= 2 && Better()) {
-      best = chain;
+    if (length >= 2 && Better()) {
+      std::copy_n(chain.begin(), length, best.begin());
+      bestLength = length;
       bestSum = sum;
     }
-    const int last = chain.back();
+    const int last = chain[static_cast<std::size_t>(length - 1)];
     const int newest = board[static_cast<std::size_t>(last)];
-    for (int next : Neighbours()[static_cast<std::size_t>(last)]) {
+    for (int next : neighbours[static_cast<std::size_t>(last)]) {
       if (next < 0 || steps >= kSearchSteps) return;
-      if ((used >> next) & 1 || !Follows(static_cast<int>(chain.size()), newest, board[static_cast<std::size_t>(next)])) continue;
+      if ((used >> next) & 1 || !Follows(length, newest, board[static_cast<std::size_t>(next)])) continue;
       ++steps;
-      chain.push_back(next);
+      chain[static_cast<std::size_t>(length++)] = next;
       used |= std::uint64_t{1} << next;
       sum += values[static_cast<std::size_t>(next)];
       Grow();
       sum -= values[static_cast<std::size_t>(next)];
       used &= ~(std::uint64_t{1} << next);
-      chain.pop_back();
+      --length;
     }
   }
+
+  std::vector<int> Best() const { return {best.begin(), best.begin() + bestLength}; }
 };
 
 bool Extends(const std::vector<int>& chain, const ExponentBoard& board, int candidate) {
@@ -144,7 +152,7 @@ std::vector<int> ChooseChain(const ExponentBoard& board, Strategy strategy, engi
   if (strategy == Strategy::Random) return RandomChain(board, random);
   Search search(board, strategy);
   for (int first = 0; first < rules::kTileCount; ++first) search.Start(first);
-  return search.best;
+  return search.Best();
 }
 
 }  // namespace tarnvelt

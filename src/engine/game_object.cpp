@@ -71,11 +71,15 @@ Vec3 GameObject::WorldScale() const {
 }
 
 Vec2 GameObject::ScreenPosition() const {
-  Vec2 origin = world_->ScreenSize();
-  origin = {origin.x / 2.0f, origin.y / 2.0f};
-  float unit = world_->CanvasScale();
+  const Vec2 screen = world_->ScreenSize();
+  return ScreenPositionFrom({screen.x / 2.0f, screen.y / 2.0f}, world_->CanvasScale());
+}
+
+// The screen is asked for its size once per position, not once per ancestor: the board's
+// hit tests ask for every tile's position each frame a finger is down.
+Vec2 GameObject::ScreenPositionFrom(Vec2 origin, float unit) const {
   if (!parent_) return {origin.x + position.x * unit, origin.y - position.y * unit};
-  Vec2 base = parent_->ScreenPosition();
+  Vec2 base = parent_->ScreenPositionFrom(origin, unit);
   Vec3 s = parent_->WorldScale();
   return {base.x + position.x * s.x * unit, base.y - position.y * s.y * unit};
 }

@@ -81,6 +81,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class World;
   void Attach(std::shared_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  Vec2 ScreenPositionFrom(Vec2 origin, float unit) const;
 
   World* world_;
   std::string name_;

@@ -266,6 +266,10 @@ void World::RunPosted() {
 }
 
 void World::RunStarts() {
+  // Hidden components wait here for their Start until they are shown; most frames start none.
+  if (std::none_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; })) {
+    return;
+  }
   std::vector<Component*> pending = pendingStart_;
   for (Component* component : pending) {
     // An earlier Start may have destroyed or hidden this one.
