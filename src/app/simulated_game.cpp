@@ -15,6 +15,9 @@
 #include "engine/memory_preference_store.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "feedback/readable_label.hpp"
+#include "feedback/tile_cue.hpp"
+#include "screens/price_tag.hpp"
 
 namespace tarnvelt {
 
@@ -47,6 +50,7 @@ class SimulatedGame {
     StepUntil([this] { return Pressable("Canvas/MainMenuPanel/PlayGame") != nullptr; });
     if (engine::Button* play = Pressable("Canvas/MainMenuPanel/PlayGame")) play->Click();
     session_.StepTime(engine::kTicksPerSecond / 3);
+    StopWhatOnlyTheEyeFollows();
     coins_ = Coins();
     removalsSeen_ = prefs_.GetInt(AppConstant::minValuePowCnt);
     while (figures_.moves < maxMoves && (PlayMove() || Continue())) {
@@ -61,6 +65,20 @@ class SimulatedGame {
   static void Reset(engine::PreferenceStore& prefs) {
     AppConstant::ResetRunTimeFlags();
     prefs.SetInt(AppConstant::isStartTutorial, 1);
+  }
+
+  // Nothing ever draws a simulated game, so the components that only keep what is drawn in
+  // step with the values (the numbers' marks, the labels' colours, the price labels) are
+  // switched off once the board is built: no figure depends on them, and every frame ran them.
+  void StopWhatOnlyTheEyeFollows() {
+    ForEachObject(session_.World(), [](engine::GameObject& object) {
+      for (const std::shared_ptr<engine::Component>& component : object.Components()) {
+        engine::Component* c = component.get();
+        if (dynamic_cast<TileCue*>(c) || dynamic_cast<ReadableLabel*>(c) || dynamic_cast<PriceTag*>(c)) {
+          c->SetEnabled(false);
+        }
+      }
+    });
   }
 
   GridHolder& Grid() { return *session_.Grid(); }
