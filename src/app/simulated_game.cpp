@@ -13,6 +13,7 @@
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/memory_preference_store.hpp"
+#include "engine/particle_effect.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
 #include "feedback/readable_label.hpp"
@@ -67,14 +68,15 @@ class SimulatedGame {
     prefs.SetInt(AppConstant::isStartTutorial, 1);
   }
 
-  // Nothing ever draws a simulated game, so the components that only keep what is drawn in
-  // step with the values (the numbers' marks, the labels' colours, the price labels) are
+  // Nothing ever draws a simulated game, so the components that are there only for the eye
+  // (the numbers' marks, the labels' colours, the price labels, the particle effects) are
   // switched off once the board is built: no figure depends on them, and every frame ran them.
   void StopWhatOnlyTheEyeFollows() {
     ForEachObject(session_.World(), [](engine::GameObject& object) {
       for (const std::shared_ptr<engine::Component>& component : object.Components()) {
         engine::Component* c = component.get();
-        if (dynamic_cast<TileCue*>(c) || dynamic_cast<ReadableLabel*>(c) || dynamic_cast<PriceTag*>(c)) {
+        if (dynamic_cast<TileCue*>(c) || dynamic_cast<ReadableLabel*>(c) || dynamic_cast<PriceTag*>(c) ||
+            dynamic_cast<engine::ParticleEffect*>(c)) {
           c->SetEnabled(false);
         }
       }
