@@ -56,7 +56,7 @@ void Switches(World& world, SwitchPanel& panel, float y, BlockPaletteSetting& pa
   auto& colours = card.AddComponent<ColorBlindSwitch>();
   colours.setting = &palette;
   Switch(world, card, colours, "ColorBlindBtn", "ColorBlindBtn", 330.0f, y, "colorblind-on", "colorblind-off",
-         "Colour-blind", colours.colorBlindOn, colours.colorBlindOf);
+         "Colour-blind", colours.iconOn, colours.iconOff);
   // The longest caption, drawn a little smaller so that it keeps clear of its neighbour.
   card.Find("ColorBlindBtnCaption")->size.x = 200.0f;
 }
@@ -79,8 +79,8 @@ void AnalyticsRow(World& world, GameObject& card, float y, analytics::AnalyticsC
   on.SetName("On");
   GameObject& off = Picture(world, button.Object(), "Off", on.position, on.size, kMuted, "analytics-off").Object();
   off.SetActive(false);
-  choice.analyticsOn = &on;
-  choice.analyticsOf = &off;
+  choice.iconOn = &on;
+  choice.iconOff = &off;
 }
 
 PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "engine/animator.hpp"
 #include "engine/clip_rect.hpp"
@@ -262,8 +263,8 @@ void DrawList::SortByOrder(std::size_t first) {
   for (std::size_t index = first; index < items_.size(); ++index) keys_.emplace_back(items_[index].order, index);
   std::sort(keys_.begin(), keys_.end());  // equal orders keep their places
   sorted_.clear();
-  for (const auto& key : keys_) sorted_.push_back(items_[key.second]);
-  std::copy(sorted_.begin(), sorted_.end(), begin);
+  for (const auto& key : keys_) sorted_.push_back(std::move(items_[key.second]));
+  std::move(sorted_.begin(), sorted_.end(), begin);
 }
 
 int DrawList::Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip) {
