@@ -272,13 +272,19 @@ TEST(DrawListCover, AnOpaqueFullScreenPanelLeavesOutWhatItHidesButTheShadesOverT
   EXPECT_TRUE(covered.Items()[0].fullWindow && covered.Items()[0].color.a == 1.0f) << "the backdrop";
   EXPECT_TRUE(covered.Items()[1].fullWindow && covered.Items()[1].color.a == 0.5f) << "the shade";
 
+  ASSERT_EQ(covered.Hidden().size(), 1u) << "only the label is kept aside: the tile's face is a shape";
+  EXPECT_EQ(*covered.Hidden()[0].name, "8");
+  EXPECT_EQ(covered.Hidden()[0].fontSize, scene.label->fontSize * scene.world.CanvasScale()) << "as it would be drawn";
+
   scene.label->SetText("16");
   scene.Step();
   EXPECT_EQ(scene.Look().Signature(), covered.Signature()) << "a change under the menu needs no frame";
+  EXPECT_EQ(*scene.Look().Hidden()[0].name, "16") << "what is kept aside follows the scene";
 
   background.color.a = 0.9f;
   scene.Step();
   EXPECT_EQ(texts(scene.Look()), (std::vector<std::string>{"16", "Title"})) << "a see-through menu hides nothing";
+  EXPECT_TRUE(scene.Look().Hidden().empty());
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ const T* DrawList::First(const engine::GameObject& object, Role role) {
 void DrawList::Build(const engine::World& world) {
   items_.clear();
   clips_.clear();
+  hidden_.clear();
   screen_ = world.ScreenSize();
   unit_ = world.CanvasScale();
   for (const auto& root : world.Roots()) {
@@ -164,6 +165,9 @@ void DrawList::DropCovered() {
   });
   if (cover == items_.rend()) return;
   const auto covered = std::prev(cover.base());
+  for (auto item = items_.begin(); item != covered; ++item) {
+    if (item->kind == DrawItem::Kind::Text || item->kind == DrawItem::Kind::Icon) hidden_.push_back(*item);
+  }
   items_.erase(std::remove_if(items_.begin(), covered, [](const DrawItem& item) { return !item.fullWindow; }), covered);
 }
 

@@ -73,6 +73,9 @@ class DrawList {
   void Build(const engine::World& world);
   const std::vector<DrawItem>& Items() const { return items_; }
   const std::vector<ClipBox>& Clips() const { return clips_; }
+  // The labels and icons an opaque full-window layer hides (the loading cover over the board),
+  // in drawing order: a front end may make them ready before they show. Not in the signature.
+  const std::vector<DrawItem>& Hidden() const { return hidden_; }
   std::uint64_t Signature() const { return signature_; }
 
  private:
@@ -113,7 +116,7 @@ class DrawList {
   void AddGlows(const engine::GameObject& object, const Node& node, std::size_t& slot, Scope scope);
   void AddComponents(const engine::GameObject& object, const Node& node, Scope scope);
   bool IsScreenLayer(const engine::GameObject& object, const Node& node) const;
-  // Leaves out what an opaque full-window layer hides.
+  // Leaves out what an opaque full-window layer hides, keeping its labels and icons aside.
   void DropCovered();
   DrawItem ScreenLayer(const engine::Image& image, const Node& node, Scope scope) const;
   // Found by a cast once per component class: casts for every component of every frame
@@ -134,6 +137,7 @@ class DrawList {
   std::array<std::pair<const std::type_info*, Role>, kRoleSlots> roles_{};
   std::vector<DrawItem> items_;
   std::vector<ClipBox> clips_;
+  std::vector<DrawItem> hidden_;
   // Scratch of SortByOrder, kept for its capacity: (order, index) pairs and the sorted items.
   std::vector<std::pair<int, std::size_t>> keys_;
   std::vector<DrawItem> sorted_;

@@ -16,6 +16,9 @@ constexpr int kNoClipYet = -2;    // before the first item's clip is set
 // The pattern in the bars beside (or above and below) the screen: faint dots on a grid.
 constexpr float kBarDotPitch = 36.0f;  // output pixels
 constexpr int kBarDotRadius = 2;
+// How long a frame's drawing may take before hidden labels and icons wait for the next one:
+// well within the frame, so that making them ready never holds the screen up.
+constexpr std::chrono::microseconds kPrepareBudget{2000};
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -103,10 +106,12 @@ void SceneRenderer::Sync() {
 }
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
+  const auto began = std::chrono::steady_clock::now();
   scale_ = box.Scale();
   offset_ = box.Offset();
   mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone
   direct_ = Direct();
+  unseen_.clear();
   // What slides in from off the screen stays out of the bars.
   const SDL_Rect screen{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
                         static_cast<int>(std::lround(box.Logical().x * scale_)),
@@ -145,6 +150,8 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   }
   Sync();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const DrawItem& item : list.Hidden()) unseen_.push_back(&item);
+  Prepare(began);
   text_->EndFrame();
   icons_.EndFrame();
   masks_.EndFrame();
@@ -157,10 +164,12 @@ bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
   if (!box) {
     SDL_RenderSetClipRect(renderer_, &screen);
     if (direct_) direct_->Clip(&screen);
+    clip_ = screen;
     return true;
   }
   SDL_Rect inside;
   if (!OnScreen(*box, screen, inside)) return false;
+  clip_ = inside;
   SDL_RenderSetClipRect(renderer_, &inside);
   if (direct_) direct_->Clip(&inside);
   return true;
@@ -330,11 +339,37 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   }
 }
 
+void SceneRenderer::Prepare(std::chrono::steady_clock::time_point began) {
+  for (const DrawItem* item : unseen_) {
+    if (std::chrono::steady_clock::now() - began > kPrepareBudget) return;
+    if (item->kind == DrawItem::Kind::Text) LabelOf(*item);
+    if (item->kind == DrawItem::Kind::Icon) IconOf(*item);
+  }
+}
+
+// Nothing within `half` (output pixels, a pixel of rounding added) of the centre is inside
+// the clip: the item is kept for Prepare rather than drawn.
+bool SceneRenderer::Unseen(const DrawItem& item, SDL_FPoint half) {
+  const SDL_FPoint c = Out(item.centre);
+  const bool outside = c.x + half.x + 1.0f <= static_cast<float>(clip_.x) ||
+                       c.x - half.x - 1.0f >= static_cast<float>(clip_.x + clip_.w) ||
+                       c.y + half.y + 1.0f <= static_cast<float>(clip_.y) ||
+                       c.y - half.y - 1.0f >= static_cast<float>(clip_.y + clip_.h);
+  if (outside) unseen_.push_back(&item);
+  return outside;
+}
+
+IconCache::Fit SceneRenderer::IconOf(const DrawItem& item) {
+  if (item.color.a <= 0.0f || !item.name) return {};
+  return icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_}, Rgb(ToSdl(item.color)));
+}
+
 void SceneRenderer::DrawIcon(const DrawItem& item) {
-  if (item.color.a <= 0.0f || !item.name) return;
-  const SDL_Color tint = ToSdl(item.color);
-  const IconCache::Fit fit = icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_}, Rgb(tint));
+  // The icon fits inside its box.
+  if (Unseen(item, {item.size.x * 0.5f * scale_, item.size.y * 0.5f * scale_})) return;
+  const IconCache::Fit fit = IconOf(item);
   if (!fit.piece) return;
+  const SDL_Color tint = ToSdl(item.color);
   const SDL_FPoint c = Out(item.centre);
   if (fit.exact.x > 0.0f) {
     // On whole pixels at its own size: a plain copy, no scaling.
@@ -346,20 +381,30 @@ void SceneRenderer::DrawIcon(const DrawItem& item) {
   Copy(fit.piece, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, Opacity(tint));
 }
 
-void SceneRenderer::DrawText(const DrawItem& item) {
-  if (item.color.a <= 0.0f || !item.name) return;
+const TextCache::Entry* SceneRenderer::LabelOf(const DrawItem& item) {
+  if (item.color.a <= 0.0f || !item.name) return nullptr;
   int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * scale_));
-  if (pixels < 2) return;
-  const SDL_Color tint = ToSdl(item.color);
-  const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels, Rgb(tint));
+  if (pixels < 2) return nullptr;
+  const Uint32 rgb = Rgb(ToSdl(item.color));
+  const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels, rgb);
   const float room = item.size.x * scale_;
   // Too wide for its box: drawn smaller, rendered at that smaller size to stay sharp.
   if (label->width > room && room >= 1.0f) {
     pixels = static_cast<int>(static_cast<float>(pixels) * room / static_cast<float>(label->width));
-    if (pixels < 2) return;
-    label = &text_->Get(*item.name, item.bold, pixels, Rgb(tint));
+    if (pixels < 2) return nullptr;
+    label = &text_->Get(*item.name, item.bold, pixels, rgb);
   }
-  if (!label->piece) return;
+  return label->piece ? label : nullptr;
+}
+
+void SceneRenderer::DrawText(const DrawItem& item) {
+  // A label is at most as wide as its box (or drawn smaller) and less than two ems high.
+  const float em = item.fontSize * item.textScale * scale_;
+  if (Unseen(item, {item.size.x * 0.5f * scale_, em})) return;
+  const TextCache::Entry* label = LabelOf(item);
+  if (!label) return;
+  const SDL_Color tint = ToSdl(item.color);
+  const float room = item.size.x * scale_;
   const float shrink = label->width > room ? room / static_cast<float>(label->width) : 1.0f;
   const float w = static_cast<float>(label->width) * shrink;
   const float h = static_cast<float>(label->height) * shrink;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,16 @@ class SceneRenderer {
   void DrawShape(const DrawItem& item);
   void FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color);
   void DrawIcon(const DrawItem& item);
+  IconCache::Fit IconOf(const DrawItem& item);
   void DrawText(const DrawItem& item);
+  // The label as drawn (rendered smaller when too wide for its box), or nullptr.
+  const TextCache::Entry* LabelOf(const DrawItem& item);
+  bool Unseen(const DrawItem& item, SDL_FPoint half);
+  // Renders the labels and icons this frame did not show (hidden under a cover, or outside
+  // their clip, as the menu before it slides in) while its drawing has taken less than
+  // `kPrepareBudget` since `began`, so that showing them later holds no frame up; the rest
+  // wait for the next frames.
+  void Prepare(std::chrono::steady_clock::time_point began);
   void DrawLine(const DrawItem& item);
   void DrawBurst(const DrawItem& item);
   void DrawTrail(const DrawItem& item);
@@ -84,6 +94,8 @@ class SceneRenderer {
   SDL_Surface* target_;
   SoftwareCanvas canvas_;
   SoftwareCanvas* direct_ = nullptr;  // this frame's canvas, if any
+  SDL_Rect clip_{};                   // what the current clip lets through, output pixels
+  std::vector<const DrawItem*> unseen_;  // this frame's labels and icons that did not show
   float scale_ = 1.0f;
   engine::Vec2 offset_;
 };

@@ -5,14 +5,20 @@
 
 namespace backends {
 
+namespace {
+
+constexpr int kOpeningSize = 32;
+
+}  // namespace
+
 std::unique_ptr<TextCache> TextCache::Create(TextureAtlas& atlas, const FontFiles& fonts, std::string& error) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = std::string("the font library could not start: ") + TTF_GetError();
     return nullptr;
   }
   // The size is set per label; this one only opens the faces.
-  TTF_Font* regular = TTF_OpenFont(fonts.regular.c_str(), 32);
-  TTF_Font* bold = regular ? TTF_OpenFont(fonts.bold.c_str(), 32) : nullptr;
+  TTF_Font* regular = TTF_OpenFont(fonts.regular.c_str(), kOpeningSize);
+  TTF_Font* bold = regular ? TTF_OpenFont(fonts.bold.c_str(), kOpeningSize) : nullptr;
   if (!bold) {
     error = "font " + (regular ? fonts.bold : fonts.regular) + " could not be opened: " + TTF_GetError();
     if (regular) TTF_CloseFont(regular);
@@ -22,12 +28,12 @@ std::unique_ptr<TextCache> TextCache::Create(TextureAtlas& atlas, const FontFile
 }
 
 TextCache::TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold)
-    : atlas_(atlas), regular_(regular), bold_(bold) {}
+    : atlas_(atlas), regular_{regular, kOpeningSize}, bold_{bold, kOpeningSize} {}
 
 TextCache::~TextCache() {
   for (auto& [key, slot] : entries_) atlas_.Release(slot.entry.piece);
-  TTF_CloseFont(regular_);
-  TTF_CloseFont(bold_);
+  TTF_CloseFont(regular_.font);
+  TTF_CloseFont(bold_.font);
 }
 
 const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb) {
@@ -63,10 +69,22 @@ void TextCache::EndFrame() {
   });
 }
 
+// The face set to the size, or nullptr; set only when its size differs, so that labels of one
+// size in a row share the face's rendered glyphs.
+TTF_Font* TextCache::Sized(bool bold, int pixelSize) {
+  Face& face = bold ? bold_ : regular_;
+  if (face.pixelSize != pixelSize) {
+    face.pixelSize = 0;  // unknown until set
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.pixelSize = pixelSize;
+  }
+  return face.font;
+}
+
 TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting) {
-  TTF_Font* font = bold ? bold_ : regular_;
   Entry entry;
-  if (TTF_SetFontSize(font, pixelSize) != 0) return entry;
+  TTF_Font* font = Sized(bold, pixelSize);
+  if (!font) return entry;
   const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), color);
   if (!surface) return entry;

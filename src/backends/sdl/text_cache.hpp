@@ -86,14 +86,22 @@ class TextCache {
     int framesUsed = 1;
   };
 
+  // A face and the pixel size it is set to: setting a size, even the same one, drops the
+  // face's rendered glyphs, and rendering them again costs many times a label's drawing.
+  struct Face {
+    TTF_Font* font;
+    int pixelSize;
+  };
+
   TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold);
+  TTF_Font* Sized(bool bold, int pixelSize);
   Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting);
   static SDL_Rect Ink(const SDL_Surface* surface);
   static SDL_Surface* Cut(SDL_Surface* surface, const SDL_Rect& rect);
 
   TextureAtlas& atlas_;
-  TTF_Font* regular_;
-  TTF_Font* bold_;
+  Face regular_;
+  Face bold_;
   std::unordered_map<Key, Slot, Hash, Equal> entries_;
   std::uint64_t frame_ = 0;
 };
