@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/font_files.hpp"
+#include "backends/sdl/icon_cache.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_atlas.hpp"
 
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtlasOwnTexture,
                                            OwnCase{"WiderThanAPage", true, true, TextureAtlas::kPageSize}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A label that stays moves into a page; one shown for a few frames (a count running up)
-// keeps its own texture.
+// A label that stays moves into a page at the start of a frame with time for it; one shown
+// for a few frames (a count running up) keeps its own texture.
 TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {
   std::string error;
   const std::optional<backends::FontFiles> fonts = backends::LocateFonts(error);
@@ -144,10 +146,43 @@ TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {
     EXPECT_EQ(text->Get(std::to_string(frame), true, 40, 0xffffff).piece.page, -1) << "frame " << frame;
     text->EndFrame();
   }
+  EXPECT_EQ(text->Get("128", true, 40, 0xffffff).piece.page, -1) << "until a frame has time to move it";
+  text->EndFrame();
+  text->Promote(std::chrono::steady_clock::now());
+  EXPECT_EQ(text->Get("128", true, 40, 0xffffff).piece.page, -1) << "a frame without time left moves nothing";
+  text->EndFrame();
+  text->Promote(std::chrono::steady_clock::now() + std::chrono::seconds(10));
   const backends::TextCache::Entry& lasting = text->Get("128", true, 40, 0xffffff);
   EXPECT_EQ(lasting.piece.page, 0);
   EXPECT_EQ(lasting.piece.rect.w, lasting.ink.w);
   EXPECT_LT(lasting.ink.h, lasting.height) << "the line's margins are not kept";
+}
+
+// A new icon is drawn from a texture of its own, so that it never waits on a page the frame
+// already draws from, and moves into a page, the same pixels, once a frame has time for it.
+TEST_F(AtlasTest, AnIconMovesIntoAPageAtTheStartOfALaterFrame) {
+  TextureAtlas atlas(renderer_, true);
+  backends::IconCache icons(atlas);
+  const backends::Piece own = icons.Get("crown", {40.0f, 40.0f}, 0xffcc00).piece;
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own.page, -1);
+  Show(own);
+  std::vector<Uint32> before;
+  for (int y = 0; y < own.rect.h; ++y) {
+    for (int x = 0; x < own.rect.w; ++x) before.push_back(At(target_.get(), x, y));
+  }
+  icons.EndFrame();
+  icons.Promote(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  const backends::Piece paged = icons.Get("crown", {40.0f, 40.0f}, 0xffcc00).piece;
+  ASSERT_EQ(paged.page, 0);
+  ASSERT_EQ(paged.rect.w, own.rect.w);
+  ASSERT_EQ(paged.rect.h, own.rect.h);
+  Show(paged);
+  std::vector<Uint32> after;
+  for (int y = 0; y < paged.rect.h; ++y) {
+    for (int x = 0; x < paged.rect.w; ++x) after.push_back(At(target_.get(), x, y));
+  }
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

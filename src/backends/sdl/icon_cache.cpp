@@ -117,9 +117,15 @@ IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint
   auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(),
                              [&](const Raster& r) { return r.width == width && r.rgb == rgb; });
   if (raster == icon.rasters.end()) {
-    const Piece piece = Rasterize(icon.svg, width, rgb);
+    auto surface = Rasterize(icon.svg, width, rgb);
+    const Piece piece = surface ? atlas_.Store(surface.get(), false) : Piece{};
     if (!piece) return fit;
-    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, piece, 0});
+    if (atlas_.Shared()) {
+      ++waiting_;
+    } else {
+      surface.reset();  // no pages to move into
+    }
+    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, piece, 0, std::move(surface)});
   }
   raster->lastUsed = frame_;
   fit.piece = raster->piece;
@@ -127,13 +133,29 @@ IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint
   return fit;
 }
 
-Piece IconCache::Rasterize(std::string_view svg, int width, std::uint32_t rgb) const {
+std::unique_ptr<SDL_Surface, IconCache::SurfaceFree> IconCache::Rasterize(std::string_view svg, int width,
+                                                                           std::uint32_t rgb) const {
   SDL_Surface* surface = RasterizeSvg(svg, width);
-  if (!surface) return {};
-  if (rgb != 0xffffff) Tint(surface, rgb);
-  const Piece piece = atlas_.Store(surface, true);
-  SDL_FreeSurface(surface);
-  return piece;
+  if (surface && rgb != 0xffffff) Tint(surface, rgb);
+  return std::unique_ptr<SDL_Surface, SurfaceFree>(surface);
+}
+
+void IconCache::Promote(std::chrono::steady_clock::time_point deadline) {
+  for (auto& [name, icon] : icons_) {
+    for (Raster& raster : icon.rasters) {
+      if (waiting_ == 0 || std::chrono::steady_clock::now() >= deadline) return;
+      if (!raster.waiting) continue;
+      const Piece paged = atlas_.Store(raster.waiting.get(), true);
+      if (paged.page >= 0) {
+        atlas_.Release(raster.piece);
+        raster.piece = paged;
+      } else {
+        atlas_.Release(paged);  // no room in a page: it keeps its own texture
+      }
+      raster.waiting.reset();
+      --waiting_;
+    }
+  }
 }
 
 void IconCache::EndFrame() {
@@ -143,6 +165,7 @@ void IconCache::EndFrame() {
     std::erase_if(icon.rasters, [this](const Raster& raster) {
       if (frame_ - raster.lastUsed <= kKeepFrames) return false;
       atlas_.Release(raster.piece);
+      if (raster.waiting) --waiting_;
       return true;
     });
   }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +27,9 @@ float RasterAspect(std::string_view svg);
 // The game's SVG icons rasterised at the pixel sizes they are drawn at and tinted (their
 // colours multiplied by the tint), cached per (name, width, tint), so that drawing them needs
 // no tinting. Sizes are rounded up to a few
-// steps so that an icon that pops in does not rasterise anew every frame. Rasters not used
-// for a while are released.
+// steps so that an icon that pops in does not rasterise anew every frame. A new raster gets a
+// texture of its own and moves into the atlas's pages at the start of a later frame
+// (Promote). Rasters not used for a while are released.
 class IconCache {
  public:
   struct Fit {
@@ -44,15 +47,24 @@ class IconCache {
   Fit Get(std::string_view name, engine::Vec2 box, std::uint32_t rgb);
   // Releases the rasters the last `kKeepFrames` frames did not use.
   void EndFrame();
+  // Moves new rasters into the atlas's pages until `deadline`, the rest in later frames. For
+  // the start of a frame: writing into a page that the frame already draws from waits until
+  // that drawing is done.
+  void Promote(std::chrono::steady_clock::time_point deadline);
 
   static constexpr std::uint64_t kKeepFrames = 600;
 
  private:
+  struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
   struct Raster {
     int width = 0;
     std::uint32_t rgb = 0;
     Piece piece;
     std::uint64_t lastUsed = 0;
+    // Its pixels while it waits in a texture of its own to move into a page.
+    std::unique_ptr<SDL_Surface, SurfaceFree> waiting;
   };
   struct Icon {
     std::string_view svg;
@@ -65,11 +77,13 @@ class IconCache {
   };
 
   Icon& Find(std::string_view name);
-  Piece Rasterize(std::string_view svg, int width, std::uint32_t rgb) const;
+  // Nullptr when the icon cannot be rasterised.
+  std::unique_ptr<SDL_Surface, SurfaceFree> Rasterize(std::string_view svg, int width, std::uint32_t rgb) const;
 
   TextureAtlas& atlas_;
   std::unordered_map<std::string, Icon, NameHash, std::equal_to<>> icons_;
   std::uint64_t frame_ = 0;
+  int waiting_ = 0;  // rasters waiting to move into a page
 };
 
 }  // namespace backends

@@ -19,6 +19,8 @@ constexpr int kBarDotRadius = 2;
 // How long a frame's drawing may take before hidden labels and icons wait for the next one:
 // well within the frame, so that making them ready never holds the screen up.
 constexpr std::chrono::microseconds kPrepareBudget{2000};
+// How long a frame may spend moving labels and icons into the atlas's pages, which can wait.
+constexpr std::chrono::microseconds kPromoteBudget{500};
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -107,6 +109,9 @@ void SceneRenderer::Sync() {
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   const auto began = std::chrono::steady_clock::now();
+  // Pictures move into the pages before this frame draws anything from them.
+  text_->Promote(began + kPromoteBudget);
+  icons_.Promote(began + kPromoteBudget);
   scale_ = box.Scale();
   offset_ = box.Offset();
   mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone

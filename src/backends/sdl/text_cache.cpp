@@ -46,16 +46,27 @@ const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pix
   if (slot.lastUsed != frame_) {
     slot.lastUsed = frame_;
     if (++slot.framesUsed == kLastingFrames && atlas_.Shared() && slot.entry.piece.page < 0) {
-      const Entry lasting = Render(text, bold, pixelSize, rgb, true);
-      if (lasting.piece.page >= 0) {
-        atlas_.Release(slot.entry.piece);
-        slot.entry = lasting;
-      } else {
-        atlas_.Release(lasting.piece);
-      }
+      lasting_.push_back(it->first);
     }
   }
   return slot.entry;
+}
+
+void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
+  std::size_t done = 0;
+  for (; done < lasting_.size() && std::chrono::steady_clock::now() < deadline; ++done) {
+    const Key& key = lasting_[done];
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.entry.piece.page >= 0) continue;  // released meanwhile
+    const Entry lasting = Render(key.text, key.bold, key.pixelSize, key.rgb, true);
+    if (lasting.piece.page >= 0) {
+      atlas_.Release(it->second.entry.piece);
+      it->second.entry = lasting;
+    } else {
+      atlas_.Release(lasting.piece);
+    }
+  }
+  lasting_.erase(lasting_.begin(), lasting_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void TextCache::EndFrame() {

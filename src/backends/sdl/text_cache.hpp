@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "backends/sdl/font_files.hpp"
 #include "backends/sdl/texture_atlas.hpp"
@@ -19,9 +21,9 @@ namespace backends {
 // Labels rendered once per (text, face, pixel size, colour) into textures of that colour, so
 // that drawing them blends without tinting (a software renderer copies an untinted texture
 // many times faster); a fade only sets their opacity. A label that stays on the screen
-// moves into the atlas's pages; one that shows for a few frames only (a count running up)
-// keeps a texture of its own, so that it takes no room there. Entries not used for a while
-// are released.
+// moves into the atlas's pages (Promote); one that shows for a few frames only (a count
+// running up) keeps a texture of its own, so that it takes no room there. Entries not used
+// for a while are released.
 class TextCache {
  public:
   struct Entry {
@@ -38,10 +40,14 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The label at `pixelSize` (an em in output pixels) in the colour 0xRRGGBB; an empty entry
-  // when it cannot be rendered. Valid until the next EndFrame.
+  // when it cannot be rendered. Valid until the next EndFrame or Promote.
   const Entry& Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb);
   // Releases the entries the last `kKeepFrames` frames did not use.
   void EndFrame();
+  // Moves the labels that have stayed `kLastingFrames` into the atlas's pages until
+  // `deadline`, the rest in later frames. For the start of a frame: writing into a page that
+  // the frame already draws from waits until that drawing is done.
+  void Promote(std::chrono::steady_clock::time_point deadline);
   std::size_t Size() const { return entries_.size(); }
 
   static constexpr std::uint64_t kKeepFrames = 600;
@@ -103,6 +109,7 @@ class TextCache {
   Face regular_;
   Face bold_;
   std::unordered_map<Key, Slot, Hash, Equal> entries_;
+  std::vector<Key> lasting_;  // to move into a page, oldest first
   std::uint64_t frame_ = 0;
 };
 
