@@ -276,5 +276,71 @@ TEST(VoiceMixer, AVoiceWaitsSilentlyForItsClip) {
   EXPECT_EQ(out, (std::vector<std::int16_t>{9, 8, 9})) << "from its beginning";
 }
 
+// What the mixer must play: each voice's samples at its volume in 1/256 steps, added up and
+// clipped to 16 bits, the same on every output channel; loops wrap round, one-shots end.
+struct MixedVoice {
+  int channel;
+  std::size_t length;
+  float volume;
+  bool loop;
+};
+
+std::vector<std::int16_t> LoudSamples(std::size_t length, int seed) {
+  std::vector<std::int16_t> samples(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<int>((i * 7919 + static_cast<std::size_t>(seed) * 104729) % 65536) - 32768);
+  }
+  return samples;
+}
+
+TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
+  struct Case {
+    const char* name;
+    std::vector<MixedVoice> voices;
+    int channels;
+    std::vector<std::size_t> buffers;
+  };
+  const std::vector<Case> cases = {
+      {"nothing playing", {}, 2, {2048}},
+      {"music alone, shorter than a buffer", {{0, 1000, 0.7f, true}}, 2, {2048, 2048, 37}},
+      {"music alone, mono", {{3, 5000, 1.0f, true}}, 1, {2048, 2048, 2048}},
+      {"a one-shot ending inside a buffer", {{1, 100, 0.5f, false}}, 2, {64, 64, 16}},
+      {"volumes beyond the ends clamp", {{0, 300, 1.7f, true}, {1, 300, -0.5f, true}}, 2, {333}},
+      {"music under a loud one-shot, which ends", {{0, 4000, 0.6f, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048}},
+      {"three voices on three output channels", {{0, 700, 0.3f, true}, {1, 900, 0.9f, true}, {4, 50, 1.0f, false}}, 3, {129, 1000}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    VoiceMixer mixer;
+    std::vector<std::vector<std::int16_t>> clips;
+    for (const MixedVoice& voice : test.voices) {
+      clips.push_back(LoudSamples(voice.length, voice.channel));
+      mixer.Start(voice.channel, {"clip", Clip(clips.back()), 0, voice.volume, voice.loop});
+    }
+    std::vector<std::size_t> positions(test.voices.size(), 0);
+    std::vector<bool> ended(test.voices.size(), false);
+    for (std::size_t frames : test.buffers) {
+      const auto channels = static_cast<std::size_t>(test.channels);
+      std::vector<std::int16_t> expected;
+      for (std::size_t frame = 0; frame < frames; ++frame) {
+        std::int32_t sum = 0;
+        for (std::size_t v = 0; v < test.voices.size(); ++v) {
+          if (ended[v]) continue;
+          const float volume = std::clamp(test.voices[v].volume, 0.0f, 1.0f);
+          sum += clips[v][positions[v]] * static_cast<std::int32_t>(std::lround(volume * 256.0f));
+          if (++positions[v] < clips[v].size()) continue;
+          positions[v] = 0;
+          ended[v] = !test.voices[v].loop;
+        }
+        expected.insert(expected.end(), channels, static_cast<std::int16_t>(std::clamp(sum >> 8, -32768, 32767)));
+      }
+      std::vector<std::int16_t> out(frames * channels, 1);
+      mixer.Mix(out.data(), frames, test.channels);
+      EXPECT_EQ(out, expected) << frames << " frames";
+    }
+    for (std::size_t v = 0; v < test.voices.size(); ++v) EXPECT_EQ(mixer.Busy(test.voices[v].channel), !ended[v]);
+  }
+}
+
 }  // namespace
 }  // namespace backends

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,20 @@ class VoiceMixer {
   void Mix(std::int16_t* out, std::size_t frames, int channels);
 
  private:
-  std::vector<Voice> voices_;
+  // A channel's voice with what the mix reads kept beside it, so that the audio thread's
+  // wake-up touches little memory: the samples' place and the volume in 1/256 steps.
+  struct Channel {
+    Voice voice;
+    std::span<const std::int16_t> samples;
+    std::int32_t gain = 0;
+  };
+
+  // Hands the channel's next `frames` samples to `take(frame, samples, count)` a stretch at a
+  // time, wrapping a loop round and ending a one-shot at its end; returns the frames covered.
+  template <typename Take>
+  static std::size_t Advance(Channel& channel, std::size_t frames, Take take);
+
+  std::vector<Channel> channels_;
   std::vector<std::int32_t> sum_;
 };
 
