@@ -30,6 +30,18 @@ Surface Background() {
   return surface;
 }
 
+// Every pixel of the two pictures alike.
+void ExpectSamePixels(const Surface& drawn, const Surface& expected) {
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const auto at = [&](const Surface& p) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch)[x];
+      };
+      ASSERT_EQ(at(drawn), at(expected)) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 struct RoundCase {
   const char* name;
   SDL_Rect shape;
@@ -85,14 +97,7 @@ TEST_P(CanvasRoundedRect, DrawsWhatTheRenderersFillsAndCornerMasksDraw) {
   canvas.Target(drawn.get(), &c.clip);
   canvas.FillRoundedRect(s.x, s.y, s.x + s.w, s.y + s.h, r, c.color);
 
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const auto at = [&](const Surface& p) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch)[x];
-      };
-      ASSERT_EQ(at(drawn), at(expected)) << "at (" << x << ", " << y << ")";
-    }
-  }
+  ExpectSamePixels(drawn, expected);
 }
 
 constexpr SDL_Rect kWhole{0, 0, kSize, kSize};
@@ -107,5 +112,69 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"Square", {30, 30, 20, 20}, 0, {10, 10, 10, 255}, kWhole},
                       RoundCase{"AllCorners", {40, 40, 30, 30}, 15, {200, 50, 50, 255}, kWhole}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture with clear stretches short and long, soft and opaque pixels, rows of odd widths.
+Surface Picture() {
+  constexpr int kW = 45;
+  constexpr int kH = 21;
+  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < kH; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < kW; ++x) {
+      const int band = (x + 3 * y) % 23;
+      const Uint32 alpha = band < 5 ? 0u : band < 7 ? 255u : static_cast<Uint32>((x * 37 + y * 11) % 256);
+      row[x] = (alpha << 24) | (static_cast<Uint32>(x * 5) << 16) | (static_cast<Uint32>(200 - y * 3) << 8) | 0x40u;
+    }
+  }
+  return surface;
+}
+
+struct BlendCase {
+  const char* name;
+  SDL_Point at;
+  Uint8 opacity;
+  SDL_Rect clip;
+};
+
+class CanvasBlend : public ::testing::TestWithParam<BlendCase> {};
+
+// The canvas draws a picture from its runs pixel for pixel as the software renderer copies
+// its texture: at full and modulated opacity, clipped, partly off the target.
+TEST_P(CanvasBlend, DrawsWhatTheRenderersCopyDraws) {
+  const BlendCase& c = GetParam();
+  const Surface picture = Picture();
+  Surface expected = Background();
+  Surface drawn = Background();
+  {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+      backends::TextureAtlas atlas(renderer, false);
+      const backends::Piece piece = atlas.Store(picture.get(), true);
+      ASSERT_TRUE(piece);
+      ASSERT_NE(piece.runs, nullptr);
+      SDL_RenderSetClipRect(renderer, &c.clip);
+      SDL_SetTextureAlphaMod(piece.texture, c.opacity);
+      const SDL_Rect where{c.at.x, c.at.y, picture->w, picture->h};
+      SDL_RenderCopy(renderer, piece.texture, nullptr, &where);
+      SDL_RenderFlush(renderer);
+
+      backends::SoftwareCanvas canvas;
+      canvas.Target(drawn.get(), &c.clip);
+      canvas.Blend(*piece.runs, c.at.x, c.at.y, c.opacity);
+      atlas.Release(piece);
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  ExpectSamePixels(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasBlend,
+                         ::testing::Values(BlendCase{"Opaque", {10, 20}, 255, kWhole},
+                                           BlendCase{"Faded", {10, 20}, 140, kWhole},
+                                           BlendCase{"Clipped", {7, 3}, 255, {13, 9, 27, 10}},
+                                           BlendCase{"ClippedFaded", {7, 3}, 77, {9, 0, 30, 96}},
+                                           BlendCase{"OffTheEdges", {-11, 80}, 255, kWhole}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

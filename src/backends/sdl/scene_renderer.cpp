@@ -516,6 +516,15 @@ void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color t
     mesh_.Quad(piece.rect, size, where, tint);
     return;
   }
+  const bool plain = where.w == static_cast<float>(piece.rect.w) && where.h == static_cast<float>(piece.rect.h) &&
+                     where.x == std::floor(where.x) && where.y == std::floor(where.y) && tint.r == 255 &&
+                     tint.g == 255 && tint.b == 255;
+  if (direct_ && piece.runs && plain && piece.rect.x == 0 && piece.rect.y == 0 &&
+      piece.rect.w == piece.runs->Width() && piece.rect.h == piece.runs->Height()) {
+    Sync();
+    direct_->Blend(*piece.runs, static_cast<int>(where.x), static_cast<int>(where.y), tint.a);
+    return;
+  }
   mesh_.Flush(renderer_);  // what came before stays below
   SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(piece.texture, tint.a);

@@ -6,6 +6,10 @@
 
 #include "backends/sdl/mask_cache.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace backends {
 
 namespace {
@@ -48,6 +52,67 @@ Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
   }
   const Uint32 modulated = alpha * opacity / 255;
   dst = OverModulated(src, dst, modulated);
+}
+
+// Pixels of their own opacity over `dst`, as `Over` draws them at full opacity.
+// Four at a time where the processor can, each channel in a 16-bit lane.
+void OverRun(Uint32* dst, const Uint32* src, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i aLow = _mm_unpacklo_epi32(a, a);
+    const __m128i aHigh = _mm_unpackhi_epi32(a, a);
+    // The opacity lane takes 255 × alpha, as the colour lanes take colour × alpha.
+    const __m128i lit = _mm_or_si128(s, alphaByte);
+    auto mix = [&](__m128i sw, __m128i dw, __m128i aw) {
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, aw), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, aw)), 8));
+    };
+    const __m128i low = mix(_mm_unpacklo_epi8(lit, zero), _mm_unpacklo_epi8(d, zero), aLow);
+    const __m128i high = mix(_mm_unpackhi_epi8(lit, zero), _mm_unpackhi_epi8(d, zero), aHigh);
+    const __m128i blended = _mm_packus_epi16(low, high);
+    // Opaque pixels are copied and clear ones left, as the blitter does.
+    const __m128i alpha = _mm_and_si128(s, alphaByte);
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaByte);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+    const __m128i shown = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, shown)));
+  }
+#endif
+  for (; i < count; ++i) Over(dst[i], src[i], src[i] >> 24, 255);
+}
+
+// `count` pixels of one value: short rows stored inline, four pixels at a time where the
+// processor can (the last four overlapping), long ones by the C library's vectorised fill.
+void Store(Uint32* from, int count, Uint32 value) {
+  constexpr int kLong = 128;
+#if defined(__SSE2__)
+  if (count >= 4 && count < kLong) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    Uint32* const end = from + count;
+    Uint32* p = from;
+    for (; p + 16 <= end; p += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), four);
+    }
+    for (; p + 4 <= end; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+    if (p < end) _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), four);
+    return;
+  }
+#endif
+  // 32-bit units: the C library's wide-character fill is its vectorised one for them.
+  static_assert(sizeof(wchar_t) == sizeof(Uint32));
+  std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(value), static_cast<std::size_t>(count));
 }
 
 }  // namespace
@@ -128,55 +193,116 @@ const SoftwareCanvas::Corner& SoftwareCanvas::CornerOf(int radius) {
 
 void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color) {
   if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
+  // What lies at the outer corner is most likely what all the soft pixels lie on.
+  const bool grounded = radius > 0 && x0 >= clip_.x && x0 < clip_.x + clip_.w && y0 >= clip_.y && y0 < clip_.y + clip_.h;
+  const Uint32 under = grounded ? *At(x0, y0) : 0;
   Fill({x0, y0 + radius, x1 - x0, y1 - y0 - 2 * radius}, color);
   if (radius <= 0) return;
   const Corner& corner = CornerOf(radius);
+  Lit* lit = grounded ? &LitFor(radius, color, under) : nullptr;
   for (int row = 0; row < radius; ++row) {
     const auto index = static_cast<std::size_t>(row);
-    const Uint8* alpha = corner.alpha.data() + index * static_cast<std::size_t>(radius);
-    const int clear = corner.clearTo[index];
-    const int soft = corner.solidFrom[index];
-    Row(y0 + row, x0, x1, alpha, clear, soft, color);
-    Row(y1 - 1 - row, x0, x1, alpha, clear, soft, color);
+    const auto at = index * static_cast<std::size_t>(radius);
+    Edge edge{corner.alpha.data() + at, nullptr, under, corner.clearTo[index], corner.solidFrom[index]};
+    if (lit) {
+      if (!lit->done[index]) {
+        for (int i = edge.clear; i < edge.soft; ++i) {
+          lit->pixels[at + static_cast<std::size_t>(i)] = under;
+          Over(lit->pixels[at + static_cast<std::size_t>(i)], Pack(0xff, color.r, color.g, color.b), edge.alpha[i], color.a);
+        }
+        lit->done[index] = true;
+      }
+      edge.lit = lit->pixels.data() + at;
+    }
+    Row(y0 + row, x0, x1, edge, color);
+    Row(y1 - 1 - row, x0, x1, edge, color);
   }
 }
 
-// The row from x0 to x1: the first `soft` pixels covered as `left` says (the first `clear` not
-// at all), the last as its mirror, the rest fully.
-void SoftwareCanvas::Row(int y, int x0, int x1, const Uint8* left, int clear, int soft, SDL_Color color) {
+SoftwareCanvas::Lit& SoftwareCanvas::LitFor(int radius, SDL_Color color, Uint32 under) {
+  const LitKey key{radius, Pack(color.a, color.r, color.g, color.b), under};
+  if (lit_.size() >= kMostLit && lit_.find(key) == lit_.end()) lit_.clear();
+  auto [it, added] = lit_.try_emplace(key);
+  if (added) {
+    const auto size = static_cast<std::size_t>(radius);
+    it->second.pixels.resize(size * size);
+    it->second.done.assign(size, false);
+  }
+  return it->second;
+}
+
+// The row from x0 to x1: the first `edge.soft` pixels covered as `edge.alpha` says (the first
+// `edge.clear` not at all), the last as its mirror, the rest fully.
+void SoftwareCanvas::Row(int y, int x0, int x1, const Edge& edge, SDL_Color color) {
   if (y < clip_.y || y >= clip_.y + clip_.h) return;
   const int from = std::max(x0, clip_.x);
   const int to = std::min(x1, clip_.x + clip_.w);
   if (from >= to) return;
   Uint32* row = At(0, y);
   const Uint32 rgb = Pack(0xff, color.r, color.g, color.b);
-  auto edge = [&](int x, Uint8 coverage) {
-    if (x >= from && x < to) Over(row[x], rgb, coverage, color.a);
+  auto soft = [&](Uint32& pixel, int i) {
+    if (edge.lit && pixel == edge.under) {
+      pixel = edge.lit[i];
+    } else {
+      Over(pixel, rgb, edge.alpha[i], color.a);
+    }
   };
-  for (int i = clear; i < soft; ++i) {
-    edge(x0 + i, left[i]);
-    edge(x1 - 1 - i, left[i]);
+  // Pixel x0 + i on the left, x1 - 1 - i on the right, each within [from, to).
+  for (int i = std::max(edge.clear, from - x0), end = std::min(edge.soft, to - x0); i < end; ++i) soft(row[x0 + i], i);
+  for (int i = std::max(edge.clear, x1 - to), end = std::min(edge.soft, x1 - from); i < end; ++i) {
+    soft(row[x1 - 1 - i], i);
   }
   // Fully covered: for an opaque colour the fill, else the same blend as the fill's.
-  const int solidFrom = std::max(from, x0 + soft);
-  const int solidTo = std::min(to, x1 - soft);
+  const int solidFrom = std::max(from, x0 + edge.soft);
+  const int solidTo = std::min(to, x1 - edge.soft);
   if (solidFrom < solidTo) Run(row + solidFrom, solidTo - solidFrom, color);
 }
 
 // Pixels filled as the renderer fills them: opaque ones stored, others blended.
 void SoftwareCanvas::Run(Uint32* from, int count, SDL_Color color) {
+  if (count <= 0) return;
   if (color.a == 255) {
-    // 32-bit units: the C library's wide-character fill is its vectorised one for them.
-    static_assert(sizeof(wchar_t) == sizeof(Uint32));
-    std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(Pack(0xff, color.r, color.g, color.b)),
-                 static_cast<std::size_t>(count));
+    Store(from, count, Pack(0xff, color.r, color.g, color.b));
     return;
   }
   const FillTable& table = TableFor(color);
+  auto blend = [&](Uint32 d) {
+    return Pack(table.scaled[d >> 24] + table.a, table.scaled[(d >> 16) & 0xff] + table.r,
+                table.scaled[(d >> 8) & 0xff] + table.g, table.scaled[d & 0xff] + table.b);
+  };
+  // Over a plain ground the same pixel comes again and again.
+  Uint32 before = *from;
+  Uint32 after = blend(before);
   for (Uint32* p = from; p < from + count; ++p) {
-    const Uint32 d = *p;
-    *p = Pack(table.scaled[d >> 24] + table.a, table.scaled[(d >> 16) & 0xff] + table.r,
-              table.scaled[(d >> 8) & 0xff] + table.g, table.scaled[d & 0xff] + table.b);
+    if (*p != before) {
+      before = *p;
+      after = blend(before);
+    }
+    *p = after;
+  }
+}
+
+void SoftwareCanvas::Blend(const PixelRuns& picture, int x, int y, Uint8 opacity) {
+  SDL_Rect inside;
+  const SDL_Rect wanted{x, y, picture.Width(), picture.Height()};
+  if (opacity == 0 || !SDL_IntersectRect(&wanted, &clip_, &inside)) return;
+  // The columns shown, in the picture's own.
+  const int left = inside.x - x;
+  const int right = left + inside.w;
+  const Uint32* pixels = picture.Pixels();
+  for (int row = inside.y; row < inside.y + inside.h; ++row) {
+    Uint32* dst = At(x, row);
+    const PixelRuns::Run* end = picture.RowBegin(row - y + 1);
+    for (const PixelRuns::Run* run = picture.RowBegin(row - y); run != end; ++run) {
+      const int from = std::max<int>(run->x, left);
+      const int to = std::min<int>(run->x + run->length, right);
+      const Uint32* src = pixels + run->first - run->x;
+      if (opacity == 255) {
+        if (from < to) OverRun(dst + from, src + from, to - from);
+        continue;
+      }
+      for (int i = from; i < to; ++i) Over(dst[i], src[i], src[i] >> 24, opacity);
+    }
   }
 }
 

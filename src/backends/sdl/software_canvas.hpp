@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <vector>
+
+#include "backends/sdl/pixel_runs.hpp"
 
 namespace backends {
 
@@ -12,9 +15,9 @@ namespace backends {
 // green and blue at bits 16, 8 and 0): rectangles, and rounded rectangles row by row. Through
 // the renderer a rounded rectangle is three fills and four blended corner copies, every pixel
 // of the corners blended; here only the few soft pixels of each row are, and rows are filled
-// by the C library's fastest store. (Copies of labels and icons stay with the renderer: its
-// vector blitter blends them faster than plain code does.) Blending is done as SDL's blitters
-// and fills do it, so the picture is the one the renderer would draw.
+// by the C library's fastest store. Pictures are drawn from their runs of shown pixels, the
+// clear ones skipped. Blending is done as SDL's blitters and fills do it, so the picture is
+// the one the renderer would draw.
 class SoftwareCanvas {
  public:
   // Whether the canvas can draw on `surface`.
@@ -31,6 +34,9 @@ class SoftwareCanvas {
   // A rectangle from x0, y0 to x1, y1 whose corners are quarter circles of `radius` pixels,
   // their edges soft over one pixel.
   void FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color);
+  // A picture copied unscaled with its top left at x, y, its opacity modulated by `opacity`,
+  // blended as the renderer blends a texture.
+  void Blend(const PixelRuns& picture, int x, int y, Uint8 opacity);
 
  private:
   // A corner's coverage, row by row from its outer edge: `alpha` of radius × radius pixels
@@ -43,8 +49,30 @@ class SoftwareCanvas {
   };
 
   const Corner& CornerOf(int radius);
+  // A corner's soft pixels in one colour over one ground, blended once row by row as first
+  // needed: most shapes lie on a plain ground, so their edges are looked up, not blended.
+  struct Lit {
+    std::vector<Uint32> pixels;  // as `Corner::alpha`
+    std::vector<bool> done;      // by row
+  };
+  struct LitKey {
+    int radius;
+    Uint32 color;  // with its opacity
+    Uint32 under;
+    auto operator<=>(const LitKey&) const = default;
+  };
+  static constexpr std::size_t kMostLit = 256;  // then they are made afresh
+  Lit& LitFor(int radius, SDL_Color color, Uint32 under);
+  // One corner row: its coverage, and its pixels over `under` when known.
+  struct Edge {
+    const Uint8* alpha;
+    const Uint32* lit;
+    Uint32 under;
+    int clear;
+    int soft;
+  };
   // One row of a rounded rectangle: the soft pixels at either end blended, the rest filled.
-  void Row(int y, int x0, int x1, const Uint8* left, int clear, int soft, SDL_Color color);
+  void Row(int y, int x0, int x1, const Edge& edge, SDL_Color color);
   void Run(Uint32* from, int count, SDL_Color color);
   // The blended fill of one colour, made again only when the colour changes.
   struct FillTable {
@@ -61,6 +89,7 @@ class SoftwareCanvas {
   SDL_Surface* surface_ = nullptr;
   SDL_Rect clip_{};
   std::map<int, Corner> corners_;
+  std::map<LitKey, Lit> lit_;
   FillTable table_;
 };
 

@@ -29,12 +29,19 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   Piece piece;
   piece.texture = OwnTexture(surface);
   piece.rect = {0, 0, surface->w, surface->h};
+  Uint32 format = 0;
+  if (!shared_ && piece.texture && SDL_QueryTexture(piece.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+      format == SDL_PIXELFORMAT_ARGB8888) {
+    PixelRuns runs = PixelRuns::Of(surface);
+    if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
+  }
   return piece;
 }
 
 void TextureAtlas::Release(const Piece& piece) {
   if (!piece.texture) return;
   if (piece.page < 0) {
+    runs_.erase(piece.texture);
     SDL_DestroyTexture(piece.texture);
     return;
   }

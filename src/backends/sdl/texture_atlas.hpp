@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "backends/sdl/pixel_runs.hpp"
 
 namespace backends {
 
@@ -12,6 +15,9 @@ struct Piece {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};      // where in the texture
   int page = -1;        // the atlas page, or -1 for a texture of its own
+  // On a software renderer, the texture's pixels for drawing them straight onto its target
+  // (nullptr when they cannot be).
+  const PixelRuns* runs = nullptr;
   explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -20,7 +26,8 @@ struct Piece {
 // texture would be a call of its own (a software renderer gains nothing from that, so there
 // every picture keeps a texture of its own). Each page starts with a white square, so that
 // plain fills and triangles join the same calls. A page whose pictures have all been
-// released is used again from the start.
+// released is used again from the start. On a software renderer each picture also keeps its
+// pixels as runs, to be drawn without the renderer.
 class TextureAtlas {
  public:
   // `shared`: pack into pages (a graphics card); else every picture gets its own texture.
@@ -58,6 +65,7 @@ class TextureAtlas {
   SDL_Renderer* renderer_;
   bool shared_;
   std::vector<Page> pages_;
+  std::unordered_map<const SDL_Texture*, PixelRuns> runs_;  // software renderer: by texture
 };
 
 }  // namespace backends

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace backends {
+
+// A picture's pixels kept as runs of the ones that show, row by row: the clear stretches of a
+// label or an icon cost nothing to draw, and no renderer call is made for a copy. A run may
+// hold a few clear pixels too. 32-bit pixels, 8-bit alpha, red, green and blue from bit 24 down.
+class PixelRuns {
+ public:
+  struct Run {
+    std::uint16_t x;       // its first column
+    std::uint16_t length;  // in pixels
+    std::uint32_t first;   // its first pixel in `Pixels()`
+  };
+
+  static constexpr int kStep = 4;  // pixels blended at once
+  static constexpr int kGap = 8;   // fewer clear pixels in a row join the runs either side
+
+  // Empty (no rows) unless `surface` is of that format and fits.
+  static PixelRuns Of(const SDL_Surface* surface);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The runs of row `y`, from `RowBegin(y)` to `RowBegin(y + 1)`.
+  const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<std::size_t>(y)]; }
+  const Uint32* Pixels() const { return pixels_.data(); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> rows_;  // height + 1 entries: each row's first run
+  std::vector<Run> runs_;
+  std::vector<Uint32> pixels_;
+};
+
+}  // namespace backends
