@@ -10,7 +10,10 @@
 #       first presented frame, peak RSS after 10 s, the floor's CPU drawing every frame from
 #       10 s to 15 s, the game's CPU on its still screen over STILL_SECONDS (default 60) from
 #       10 s, the game's CPU drawing every frame (TARNVELT_DRAW_EVERY_FRAME) from 10 s to 15 s,
-#       and the game's longest loop pass after its first frame; then game/floor and the
+#       and the game's longest loop pass after its first frame, wall clock ("longest-pass")
+#       and less the time the pass was blocked in presenting its frame ("work": the present's
+#       wall-clock time less the main thread's processor time in it, i.e. without waiting for
+#       the vertical blank or for the GL driver's own threads); then game/floor and the
 #       budgets, each said to be met or not. GAME "-" measures the floor alone. The game is
 #       measured on three still screens: "game" the main menu of a first start, "play" the
 #       game screen of a finished tutorial (started in play, TARNVELT_START_IN_PLAY), "pause"
@@ -136,10 +139,10 @@ send_keys() {
     echo "  xdotool could not type $* into the game" >&2
 }
 
-# measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent longest-frame-ms",
-# or fails.
+# measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent longest-frame-ms
+# longest-work-ms", or fails.
 measure_once() {
-  local err="$WORK/stderr" start="$WORK/start" pid line first_us start_ns hwm t1 t2 c1 c2 seconds=5 longest
+  local err="$WORK/stderr" start="$WORK/start" pid line first_us start_ns hwm t1 t2 c1 c2 seconds=5 longest work
   local -a cmd
   read -r -a cmd <<<"$(command_of "$2")"
   [[ $2 == game || $2 == play || $2 == pause ]] && seconds=$STILL_SECONDS
@@ -176,20 +179,21 @@ measure_once() {
   kill -TERM "$pid"
   wait "$pid" || true
   longest=$(awk '/^longest-frame-us / { printf "%.1f", $2 / 1000 }' "$err")
+  work=$(awk '/^longest-work-us / { printf "%.1f", $2 / 1000 }' "$err")
   awk -v f="$first_us" -v s="$start_ns" -v h="$hwm" -v c="$((c2 - c1))" -v dt="$((t2 - t1))" -v l="${longest:--}" \
-    'BEGIN { printf "%.1f %d %.3f %s\n", (f * 1000 - s) / 1e6, h, 100 * c / dt, l }'
+    -v w="${work:--}" 'BEGIN { printf "%.1f %d %.3f %s %s\n", (f * 1000 - s) / 1e6, h, 100 * c / dt, l, w }'
 }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # measure PATH PROGRAM...: the programs in turn, RUNS times, so that a change in the machine's
-# load falls on all alike; sets RESULT[PATH.PROGRAM] to the medians "first rss cpu longest",
+# load falls on all alike; sets RESULT[PATH.PROGRAM] to the medians "first rss cpu longest work",
 # or leaves it empty when a run failed.
 declare -A RESULT
 measure() {
   local path=$1 run program result
   shift
-  declare -A firsts rsses cpus longests failed
+  declare -A firsts rsses cpus longests works failed
   for run in $(seq "$RUNS"); do
     for program in "$@"; do
       [[ -n ${failed[$program]:-} ]] && continue
@@ -197,16 +201,17 @@ measure() {
         failed[$program]=1
         continue
       fi
-      read -r f r c l <<<"$result"
-      echo "  $path $program run $run: first frame $f ms, peak RSS $r KiB, CPU $c %, longest pass $l ms" >&2
+      read -r f r c l w <<<"$result"
+      echo "  $path $program run $run: first frame $f ms, peak RSS $r KiB, CPU $c %, longest pass $l ms (work $w ms)" >&2
       firsts[$program]+=" $f"; rsses[$program]+=" $r"; cpus[$program]+=" $c"; longests[$program]+=" $l"
+      works[$program]+=" $w"
     done
   done
   for program in "$@"; do
     RESULT[$path.$program]=
     [[ -n ${failed[$program]:-} ]] && continue
     # shellcheck disable=SC2086  # lists of numbers
-    RESULT[$path.$program]="$(median ${firsts[$program]}) $(median ${rsses[$program]}) $(median ${cpus[$program]}) $(median ${longests[$program]})"
+    RESULT[$path.$program]="$(median ${firsts[$program]}) $(median ${rsses[$program]}) $(median ${cpus[$program]}) $(median ${longests[$program]}) $(median ${works[$program]})"
   done
 }
 
@@ -230,6 +235,21 @@ start_verdicts() {
   echo "$1: peak RSS ${rss_ratio}x ($(verdict "$rss_ratio" "${RSS_BUDGET[$1]}"): <= ${RSS_BUDGET[$1]}x)"
 }
 
+# stall_verdicts PATH: the longest loop pass over the still screens (menu, play, pause), wall
+# clock and its work alone.
+stall_verdicts() {
+  local program l w longest=0 work=0 each=""
+  for program in game play pause; do
+    [[ -n ${RESULT[$1.$program]} ]] || continue
+    read -r _ _ _ l w <<<"${RESULT[$1.$program]}"
+    each+=" $program $l/$w"
+    longest=$(awk -v a="$longest" -v b="$l" 'BEGIN { print (b > a) ? b : a }')
+    work=$(awk -v a="$work" -v b="$w" 'BEGIN { print (b > a) ? b : a }')
+  done
+  echo "$1: longest loop pass after the first frame ${longest} ms ($(verdict "$longest" $STALL_BUDGET_MS): <= ${STALL_BUDGET_MS} ms)"
+  echo "$1: its work, less the time blocked in presenting, ${work} ms ($(verdict "$work" $STALL_BUDGET_MS): <= ${STALL_BUDGET_MS} ms); pass/work ms:$each"
+}
+
 figures() {
   local programs=(floor) path program
   if [[ $GAME != - ]]; then
@@ -242,15 +262,15 @@ figures() {
   else
     echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; still screen over $STILL_SECONDS s"
   fi
-  printf '%-9s %-8s %15s %14s %8s %17s\n' path program first-frame-ms peak-rss-MiB cpu-% longest-pass-ms
+  printf '%-9s %-8s %15s %14s %8s %17s %9s\n' path program first-frame-ms peak-rss-MiB cpu-% longest-pass-ms work-ms
   for path in "${PATHS[@]}"; do
     for program in "${programs[@]}"; do
       if [[ -z ${RESULT[$path.$program]} ]]; then
         printf '%-9s %-8s %15s\n' "$path" "$program" "no figures"
         continue
       fi
-      read -r f r c l <<<"${RESULT[$path.$program]}"
-      printf '%-9s %-8s %15s %14.1f %8s %17s\n' "$path" "$program" "$f" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$c" "$l"
+      read -r f r c l w <<<"${RESULT[$path.$program]}"
+      printf '%-9s %-8s %15s %14.1f %8s %17s %9s\n' "$path" "$program" "$f" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$c" "$l" "$w"
     done
   done
   [[ $GAME == - ]] && return
@@ -261,11 +281,12 @@ figures() {
       read -r ff fr _ <<<"${RESULT[$path.floor]}"
       read -r gf gr _ <<<"${RESULT[$path.game]}"
       start_verdicts "$path" "$ff" "$fr" "$gf" "$gr"
+      stall_verdicts "$path"
       continue
     fi
     [[ -n ${RESULT[$path.drawing]} ]] || continue
     read -r ff fr fc _ <<<"${RESULT[$path.floor]}"
-    read -r gf gr gc gl <<<"${RESULT[$path.game]}"
+    read -r gf gr gc _ <<<"${RESULT[$path.game]}"
     read -r _ _ dc _ <<<"${RESULT[$path.drawing]}"
     local drawing_ratio
     drawing_ratio=$(ratio "$dc" "$fc")
@@ -277,7 +298,7 @@ figures() {
       echo "$path: $program still-screen CPU ${pc} % of a core ($(verdict "$pc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     done
     echo "$path: CPU drawing every frame ${drawing_ratio}x the floor's ($(verdict "$drawing_ratio" $DRAWING_CPU_BUDGET): <= ${DRAWING_CPU_BUDGET}x)"
-    echo "$path: longest loop pass after the first frame ${gl} ms ($(verdict "$gl" $STALL_BUDGET_MS): <= ${STALL_BUDGET_MS} ms)"
+    stall_verdicts "$path"
   done
 }
 

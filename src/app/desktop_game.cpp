@@ -77,6 +77,7 @@ int RunDesktopGame(std::future<std::unique_ptr<engine::PreferenceStore>> opening
   }
   if (EnvironmentFlag("TARNVELT_REPORT_LONGEST_FRAME")) {
     std::cerr << "longest-frame-us " << frontEnd->LongestFrame().count() << std::endl;
+    std::cerr << "longest-work-us " << frontEnd->LongestWork().count() << std::endl;
   }
   prefs.Flush();
   frontEnd.reset();

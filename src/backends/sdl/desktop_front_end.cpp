@@ -157,9 +157,11 @@ void DesktopFrontEnd::Run(engine::World& world, long frameLimit) {
       // Nothing changes while it sleeps, so the screen must show this frame's state.
       if (quiet > 0) window_->Settle(world);
     }
+    const auto pass = std::chrono::duration_cast<std::chrono::microseconds>(FramePacer::Clock::now() - began);
+    const auto waited = window_->TakePresentWait();
     if (shown) {
-      longestFrame_ = std::max(longestFrame_, std::chrono::duration_cast<std::chrono::microseconds>(
-                                                  FramePacer::Clock::now() - began));
+      longestFrame_ = std::max(longestFrame_, pass);
+      longestWork_ = std::max(longestWork_, pass - waited);
     }
     const std::int64_t slept = pacer.WaitForNextFrame(quiet, WaitForEvent);
     world.SkipFrames(slept, pacer.FrameTicks());

@@ -49,6 +49,9 @@ class DesktopFrontEnd {
   // For measurements: the longest the loop worked between two sleeps once the first frame
   // was on the screen (a frame, or the events, sound and world work that led to one).
   std::chrono::microseconds LongestFrame() const { return longestFrame_; }
+  // The same, less the time each pass waited in presenting its frame (DesktopWindow::
+  // TakePresentWait): the longest the loop's own work held the thread.
+  std::chrono::microseconds LongestWork() const { return longestWork_; }
 
   // For a replay, whose world draws into this window: handles the window's events (only
   // closing and resizing count) and waits until `frameTime` more has passed since the
@@ -67,6 +70,7 @@ class DesktopFrontEnd {
   SessionListener* listener_ = nullptr;
   std::optional<std::chrono::steady_clock::time_point> watchDue_;
   std::chrono::microseconds longestFrame_{0};
+  std::chrono::microseconds longestWork_{0};
 };
 
 }  // namespace backends

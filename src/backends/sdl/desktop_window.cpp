@@ -1,5 +1,8 @@
 #include "backends/sdl/desktop_window.hpp"
 
+#include <algorithm>
+#include <ctime>
+
 #include "backends/sdl/icon_cache.hpp"
 #include "backends/render/icon_files.hpp"
 #include "backends/sdl/scene_renderer.hpp"
@@ -17,6 +20,13 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   }
   engine::Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "): drawing in software");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The processor time this thread has used.
+std::chrono::nanoseconds ThreadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // The crown on the title bar and in the task switcher.
@@ -109,11 +119,21 @@ void DesktopWindow::Look(engine::World& world) {
   invalidated_ = false;
   lastSignature_ = list_.Signature();
   scene_->Draw(list_, letterbox_);
+  const auto wall = std::chrono::steady_clock::now();
+  const auto working = ThreadTime();
   SDL_RenderPresent(renderer_);
+  presentWait_ += std::max(std::chrono::nanoseconds(0),
+                           (std::chrono::steady_clock::now() - wall) - (ThreadTime() - working));
   if (++presented_ == 1) {
     if (onFirstPresent) onFirstPresent();
     SetWindowIcon(window_);  // not needed for the first frame, so not before it
   }
+}
+
+std::chrono::microseconds DesktopWindow::TakePresentWait() {
+  const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(presentWait_);
+  presentWait_ = {};
+  return wait;
 }
 
 void DesktopWindow::ToggleFullscreen() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ class DesktopWindow : public engine::Presenter {
   // Presenting waits for the display's refresh, so the loop need not sleep after it.
   bool Vsync() const { return vsync_; }
   std::int64_t PresentedFrames() const { return presented_; }
+  // For measurements: how long presenting kept this thread waiting since the last call (for
+  // the display's refresh, or for the graphics driver's own threads) rather than working:
+  // the presents' wall-clock time less this thread's processor time in them.
+  std::chrono::microseconds TakePresentWait();
 
   // For measurements: draw every frame, still or not.
   bool drawEveryFrame = false;
@@ -74,6 +79,7 @@ class DesktopWindow : public engine::Presenter {
   bool lookedLast_ = false;
   bool vsync_ = false;
   std::int64_t presented_ = 0;
+  std::chrono::nanoseconds presentWait_{0};
 };
 
 }  // namespace backends

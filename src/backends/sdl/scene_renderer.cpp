@@ -110,8 +110,8 @@ void SceneRenderer::Sync() {
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   const auto began = std::chrono::steady_clock::now();
   // Pictures move into the pages before this frame draws anything from them.
+  icons_.Promote(began + kPromoteBudget);  // first: an icon costs only its upload
   text_->Promote(began + kPromoteBudget);
-  icons_.Promote(began + kPromoteBudget);
   scale_ = box.Scale();
   offset_ = box.Offset();
   mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone

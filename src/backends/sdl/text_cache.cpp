@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace backends {
 
@@ -53,6 +54,11 @@ const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pix
 }
 
 void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
+  if (lasting_.empty()) return;
+  // Labels of one size in a row share the face's rendered glyphs.
+  std::stable_sort(lasting_.begin(), lasting_.end(), [](const Key& a, const Key& b) {
+    return std::tie(a.bold, a.pixelSize) < std::tie(b.bold, b.pixelSize);
+  });
   std::size_t done = 0;
   for (; done < lasting_.size() && std::chrono::steady_clock::now() < deadline; ++done) {
     const Key& key = lasting_[done];

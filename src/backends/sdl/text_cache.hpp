@@ -109,7 +109,7 @@ class TextCache {
   Face regular_;
   Face bold_;
   std::unordered_map<Key, Slot, Hash, Equal> entries_;
-  std::vector<Key> lasting_;  // to move into a page, oldest first
+  std::vector<Key> lasting_;  // to move into a page
   std::uint64_t frame_ = 0;
 };
 
