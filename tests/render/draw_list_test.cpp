@@ -237,6 +237,12 @@ TEST(DrawListShade, FadesOverTheWholeScreenWhileTheCardPops) {
   const backends::DrawItem& cardItem = list.Items().back();
   EXPECT_FALSE(cardItem.fullWindow);
   EXPECT_LT(cardItem.size.x, 800.0f * scene.world.CanvasScale()) << "the card pops";
+  EXPECT_FLOAT_EQ(cardItem.pop, cardItem.size.x / (800.0f * scene.world.CanvasScale()))
+      << "it carries the pop it is scaled by, to be drawn as at rest, scaled";
+  const auto tileLabel = std::find_if(list.Items().begin(), list.Items().end(),
+                                      [](const backends::DrawItem& item) { return item.kind == backends::DrawItem::Kind::Text; });
+  ASSERT_NE(tileLabel, list.Items().end());
+  EXPECT_EQ(tileLabel->pop, 1.0f) << "the board under the panel is at rest";
   // The canvas's own background is a full-screen layer too, opaque and never faded.
   EXPECT_TRUE(list.Items().front().fullWindow);
   EXPECT_EQ(list.Items().front().color.a, 1.0f);

@@ -69,6 +69,7 @@ std::uint64_t SignatureOf(const DrawItem& item) {
   s.Add(item.name ? std::string_view(*item.name) : std::string_view());
   s.Add(item.fontSize);
   s.Add(item.textScale);
+  s.Add(item.pop);
   s.Add(static_cast<std::uint64_t>(item.bold) * 4 + static_cast<std::uint64_t>(item.alignment));
   s.Add(item.start);
   s.Add(item.end);
@@ -219,6 +220,7 @@ void DrawList::ApplyPose(const engine::GameObject& object, Node& node) {
   node.offset = {(c.x * (1.0f - scale)) * node.k + node.offset.x,
                  (c.y * (1.0f - scale) + slide) * node.k + node.offset.y};
   node.k *= scale;
+  if (clip->visual == Visual::Pop) node.pop *= scale;
   node.alpha *= alpha;
   // What grows or slides in fades in instead; what slides out fades out.
   float layerFade = alpha;
@@ -351,6 +353,7 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
       item.fillOrigin = image->fillOrigin;
       item.fillAmount = image->fillAmount;
       item.name = &image->sprite;
+      item.pop = node.pop;
     } else if (role == Role::Text) {
       const auto* text = static_cast<const engine::Text*>(component.get());
       if (text->GetText().empty()) continue;
@@ -360,6 +363,7 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
       item.name = &text->GetText();
       item.fontSize = text->fontSize * unit_;
       item.textScale = node.worldScale.y * node.k;
+      item.pop = node.pop;
       item.bold = text->bold;
       item.alignment = text->alignment;
     } else if (role == Role::TextInput) {
@@ -372,6 +376,7 @@ void DrawList::AddComponents(const engine::GameObject& object, const Node& node,
       if (item.name->empty()) continue;
       item.fontSize = input->fontSize * unit_;
       item.textScale = node.worldScale.y * node.k;
+      item.pop = node.pop;
       item.alignment = engine::TextAlignment::Left;
     } else if (role == Role::Line) {
       const auto* line = static_cast<const engine::LineSegment*>(component.get());

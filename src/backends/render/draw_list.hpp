@@ -38,6 +38,9 @@ struct DrawItem {
   // A text's font size in logical pixels before any scale, and the scale it is drawn at.
   float fontSize = 0.0f;
   float textScale = 1.0f;
+  // The part of its scale that is a pop in progress (1 at rest): a front end may draw a label
+  // or icon as at rest, scaled by it, rather than render it anew at every size of the pop.
+  float pop = 1.0f;
   bool bold = false;
   engine::TextAlignment alignment = engine::TextAlignment::Center;
   // A line's end points and width.
@@ -92,6 +95,7 @@ class DrawList {
     float layerK = 1.0f;
     engine::Vec2 layerOffset;
     float layerAlpha = 1.0f;
+    float pop = 1.0f;  // the pops in progress of it and its ancestors, within k
   };
 
   // What a component is to the drawing.

@@ -60,6 +60,24 @@ WholeBox OnWholePixels(SDL_FPoint centre, SDL_FPoint half, float radius) {
   return box;
 }
 
+// How large a label or icon in a pop (`pop` of its size at rest) is rendered, relative to its
+// size now: as at rest from half its size on, and as at half, a quarter… below that; it is
+// drawn scaled from there. A pop so renders a few rasters, not one for each of its frames,
+// and none is ever drawn at less than half its size. 1 at rest.
+float PopRaster(float pop) {
+  if (pop == 1.0f) return 1.0f;
+  float rest = 1.0f;  // the raster's size as a part of the size at rest
+  while (pop < 0.5f * rest && rest > 1.0f / 64.0f) rest *= 0.5f;
+  return rest / pop;
+}
+
+// `rect` scaled by `factor` about `centre`.
+SDL_FRect Scaled(SDL_FRect rect, SDL_FPoint centre, float factor) {
+  if (factor == 1.0f) return rect;
+  return {centre.x + (rect.x - centre.x) * factor, centre.y + (rect.y - centre.y) * factor, rect.w * factor,
+          rect.h * factor};
+}
+
 // The screen-wide opaque shape the scene starts with, if it does.
 bool IsBackdrop(const DrawItem& item, engine::Vec2 logical) {
   return item.kind == DrawItem::Kind::Shape && item.color.a >= 1.0f &&
@@ -365,8 +383,9 @@ bool SceneRenderer::Unseen(const DrawItem& item, SDL_FPoint half) {
 }
 
 IconCache::Fit SceneRenderer::IconOf(const DrawItem& item) {
-  if (item.color.a <= 0.0f || !item.name) return {};
-  return icons_.Get(*item.name, {item.size.x * scale_, item.size.y * scale_}, Rgb(ToSdl(item.color)));
+  if (item.color.a <= 0.0f || !item.name || item.size.x * scale_ < 1.0f || item.size.y * scale_ < 1.0f) return {};
+  const float raster = scale_ * PopRaster(item.pop);
+  return icons_.Get(*item.name, {item.size.x * raster, item.size.y * raster}, Rgb(ToSdl(item.color)));
 }
 
 void SceneRenderer::DrawIcon(const DrawItem& item) {
@@ -376,23 +395,27 @@ void SceneRenderer::DrawIcon(const DrawItem& item) {
   if (!fit.piece) return;
   const SDL_Color tint = ToSdl(item.color);
   const SDL_FPoint c = Out(item.centre);
+  const float popped = 1.0f / PopRaster(item.pop);
   if (fit.exact.x > 0.0f) {
     // On whole pixels at its own size: a plain copy, no scaling.
     const SDL_FRect at{std::round(c.x - fit.exact.x * 0.5f), std::round(c.y - fit.exact.y * 0.5f), fit.exact.x,
                        fit.exact.y};
-    Copy(fit.piece, at, Opacity(tint));
+    Copy(fit.piece, Scaled(at, c, popped), Opacity(tint));
     return;
   }
-  Copy(fit.piece, {c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, Opacity(tint));
+  Copy(fit.piece, Scaled({c.x - fit.size.x * 0.5f, c.y - fit.size.y * 0.5f, fit.size.x, fit.size.y}, c, popped),
+       Opacity(tint));
 }
 
 const TextCache::Entry* SceneRenderer::LabelOf(const DrawItem& item) {
   if (item.color.a <= 0.0f || !item.name) return nullptr;
-  int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * scale_));
+  if (std::lround(item.fontSize * item.textScale * scale_) < 2) return nullptr;
+  const float raster = scale_ * PopRaster(item.pop);
+  int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
   if (pixels < 2) return nullptr;
   const Uint32 rgb = Rgb(ToSdl(item.color));
   const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels, rgb);
-  const float room = item.size.x * scale_;
+  const float room = item.size.x * raster;
   // Too wide for its box: drawn smaller, rendered at that smaller size to stay sharp.
   if (label->width > room && room >= 1.0f) {
     pixels = static_cast<int>(static_cast<float>(pixels) * room / static_cast<float>(label->width));
@@ -409,7 +432,7 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   const TextCache::Entry* label = LabelOf(item);
   if (!label) return;
   const SDL_Color tint = ToSdl(item.color);
-  const float room = item.size.x * scale_;
+  const float room = item.size.x * scale_ * PopRaster(item.pop);
   const float shrink = label->width > room ? room / static_cast<float>(label->width) : 1.0f;
   const float w = static_cast<float>(label->width) * shrink;
   const float h = static_cast<float>(label->height) * shrink;
@@ -420,10 +443,9 @@ void SceneRenderer::DrawText(const DrawItem& item) {
   // Whole pixels keep the glyphs as crisp as they were rendered.
   const SDL_FPoint at{std::round(x), std::round(c.y - h * 0.5f)};
   const SDL_Rect& ink = label->ink;
-  Copy(label->piece,
-       {at.x + static_cast<float>(ink.x) * shrink, at.y + static_cast<float>(ink.y) * shrink,
-        static_cast<float>(ink.w) * shrink, static_cast<float>(ink.h) * shrink},
-       Opacity(tint));
+  const SDL_FRect where{at.x + static_cast<float>(ink.x) * shrink, at.y + static_cast<float>(ink.y) * shrink,
+                        static_cast<float>(ink.w) * shrink, static_cast<float>(ink.h) * shrink};
+  Copy(label->piece, Scaled(where, c, 1.0f / PopRaster(item.pop)), Opacity(tint));
 }
 
 // A pale core in the chain's colour inside a dark edge: it reads over tiles of any colour,
