@@ -42,6 +42,24 @@ void Mesh::Triangle(int a, int b, int c) {
   indices_.push_back(c);
 }
 
+void Mesh::Bound(std::size_t first) {
+  if (first >= vertices_.size()) return;
+  SDL_FPoint min = vertices_[first].position;
+  SDL_FPoint max = min;
+  for (std::size_t i = first + 1; i < vertices_.size(); ++i) {
+    const SDL_FPoint p = vertices_[i].position;
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  boxes_.push_back({min.x, min.y, max.x - min.x, max.y - min.y});
+}
+
+bool Mesh::Overlaps(const SDL_FRect& rect) const {
+  return std::any_of(boxes_.begin(), boxes_.end(), [&](const SDL_FRect& box) {
+    return box.x < rect.x + rect.w && rect.x < box.x + box.w && box.y < rect.y + rect.h && rect.y < box.y + box.h;
+  });
+}
+
 void Mesh::Flush(SDL_Renderer* renderer) {
   if (!Empty()) {
     SDL_RenderGeometry(renderer, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
@@ -72,6 +90,7 @@ void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, 
   Add({where.x + where.w, where.y + where.h}, tint, {u1, v1});
   Add({where.x, where.y + where.h}, tint, {u0, v1});
   TwoTriangles(first);
+  boxes_.push_back(where);
 }
 
 void Mesh::Rect(const SDL_FRect& where, SDL_Color color) {
@@ -80,6 +99,7 @@ void Mesh::Rect(const SDL_FRect& where, SDL_Color color) {
   Add({where.x + where.w, where.y + where.h}, color);
   Add({where.x, where.y + where.h}, color);
   TwoTriangles(first);
+  boxes_.push_back(where);
 }
 
 void Mesh::Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float feather) {
@@ -89,6 +109,7 @@ void Mesh::Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float
   if (feather <= 0.0f) {
     for (SDL_FPoint p : outline) Add(p, paint.At(p));
     for (std::size_t k = 1; k + 1 < n; ++k) Triangle(base, base + static_cast<int>(k), base + static_cast<int>(k) + 1);
+    Bound(static_cast<std::size_t>(base));
     return;
   }
   // Outward edge normals, whichever way the outline runs.
@@ -126,6 +147,7 @@ void Mesh::Convex(std::span<const SDL_FPoint> outline, const Paint& paint, float
     Triangle(inner, inner + 1, next + 1);
     Triangle(inner, next + 1, next);
   }
+  Bound(static_cast<std::size_t>(base));
 }
 
 void Mesh::Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint& paint) {
@@ -133,6 +155,7 @@ void Mesh::Fan(SDL_FPoint centre, std::span<const SDL_FPoint> chain, const Paint
   const int hub = Add(centre, paint.At(centre));
   for (SDL_FPoint p : chain) Add(p, paint.At(p));
   for (std::size_t k = 1; k < chain.size(); ++k) Triangle(hub, hub + static_cast<int>(k), hub + static_cast<int>(k) + 1);
+  Bound(static_cast<std::size_t>(hub));
 }
 
 }  // namespace backends

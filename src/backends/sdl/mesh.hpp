@@ -27,8 +27,14 @@ class Mesh {
   void Clear() {
     vertices_.clear();
     indices_.clear();
+    boxes_.clear();
   }
   bool Empty() const { return indices_.empty(); }
+  // Whether anything gathered so far covers part of `rect` (by the bounds of each piece).
+  bool Overlaps(const SDL_FRect& rect) const;
+  // Whether `Use` with this texture, or `Plain`, keeps what is gathered.
+  bool Keeps(SDL_Texture* texture) const { return texture == texture_; }
+  bool KeepsPlain() const { return !texture_ || white_; }
   // Draws and clears the triangles gathered so far.
   void Flush(SDL_Renderer* renderer);
   // What follows is drawn from `texture` (`white`: it has the white corner for plain
@@ -53,6 +59,8 @@ class Mesh {
 
  private:
   int Add(SDL_FPoint p, SDL_Color color, SDL_FPoint uv = {0.0f, 0.0f});
+  // The bounds of the vertices from `first` on, as one piece.
+  void Bound(std::size_t first);
   void Triangle(int a, int b, int c);
   void TwoTriangles(int first);
 
@@ -62,6 +70,7 @@ class Mesh {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<SDL_FPoint> normals_;
+  std::vector<SDL_FRect> boxes_;
 };
 
 }  // namespace backends

@@ -121,8 +121,27 @@ SoftwareCanvas* SceneRenderer::Direct() {
 }
 
 void SceneRenderer::Sync() {
-  mesh_.Flush(renderer_);
+  Flush();
   SDL_RenderFlush(renderer_);
+}
+
+void SceneRenderer::Flush() {
+  if (!opaque_.Empty()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    opaque_.Flush(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  mesh_.Flush(renderer_);
+}
+
+void SceneRenderer::Use(SDL_Texture* texture, bool white) {
+  if (!mesh_.Keeps(texture)) Flush();
+  mesh_.Use(renderer_, texture, white);
+}
+
+void SceneRenderer::Plain() {
+  if (!mesh_.KeepsPlain()) Flush();
+  mesh_.Plain(renderer_);
 }
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
@@ -132,7 +151,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   text_->Promote(began + kPromoteBudget);
   scale_ = box.Scale();
   offset_ = box.Offset();
-  mesh_.Use(renderer_, nullptr, false);  // last frame's textures may be gone
+  Use(nullptr, false);  // last frame's textures may be gone
   direct_ = Direct();
   unseen_.clear();
   // What slides in from off the screen stays out of the bars.
@@ -183,7 +202,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
 // Narrows drawing to the box (in logical pixels) within the screen; false when nothing of it
 // shows.
 bool SceneRenderer::Clip(const ClipBox* box, const SDL_Rect& screen) {
-  mesh_.Flush(renderer_);  // what came before keeps its own clip
+  Flush();  // what came before keeps its own clip
   if (!box) {
     SDL_RenderSetClipRect(renderer_, &screen);
     if (direct_) direct_->Clip(&screen);
@@ -262,12 +281,12 @@ void SceneRenderer::DotBars(const Letterbox& box, SDL_Color background) {
       if (!inScreen) Stamp(MaskCache::Shape::Disc, kBarDotRadius, {x, y}, size, dot);
     }
   }
-  mesh_.Flush(renderer_);
+  Flush();
 }
 
 // A see-through layer over the whole screen (a panel's shade) dims the bars as well.
 void SceneRenderer::DimWindow(const DrawItem& item) {
-  mesh_.Flush(renderer_);
+  Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color color = ToSdl(item.color);
   if (direct_) {
@@ -291,7 +310,7 @@ void SceneRenderer::DrawShape(const DrawItem& item) {
     FillRoundedRect(c, half, item.radius * scale_, ToSdl(item.color));
     return;
   }
-  mesh_.Plain(renderer_);
+  Plain();
   RoundedRectOutline(c, half, item.radius * scale_, outline_);
   const Paint paint = Paint::Plain(ToSdl(item.color));
   const bool fromStart = item.fillOrigin == engine::Image::FillOrigin::Start;
@@ -337,17 +356,23 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
   band(x0, y0 + r, x1 - x0, y1 - y0 - 2.0f * r);
   band(x0 + r, y0, x1 - x0 - 2.0f * r, r);
   band(x0 + r, y1 - r, x1 - x0 - 2.0f * r, r);
-  if (software_ || color.a == 255) {
-    mesh_.Flush(renderer_);  // what came before stays below
+  if (!software_ && color.a == 255) {
+    // Opaque, the rectangles are plain triangles with nothing to blend or sample, the
+    // cheapest pixels for a rasteriser on the processor. They join the frame's other opaque
+    // ones in one draw before what is gathered to blend, unless they would cover some of it.
+    for (int i = 0; i < count; ++i) {
+      if (mesh_.Overlaps(bands[i])) Flush();
+      opaque_.Rect(bands[i], color);
+    }
+  } else if (software_) {
+    Flush();  // what came before stays below
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    // Opaque, the rectangles are plain fills, with nothing to blend or sample: the fastest
-    // path of a software renderer and of a rasteriser on the processor alike, where the
-    // pixels of a frame cost far more than its draw calls.
+    // Plain fills: the software renderer's fastest path, unblended when opaque.
     if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectsF(renderer_, bands, count);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   } else {
-    mesh_.Plain(renderer_);
+    Plain();
     for (int i = 0; i < count; ++i) mesh_.Rect(bands[i], color);
   }
   if (r <= 0.0f) return;
@@ -459,7 +484,7 @@ void SceneRenderer::DrawLine(const DrawItem& item) {
   const SDL_Color to = ToSdl(item.endColor);
   const Uint8 opacity = std::min(from.a, to.a);
   const Paint edge = Paint::Plain(WithAlpha({27, 31, 59, opacity}, 0.9f));
-  mesh_.Plain(renderer_);
+  Plain();
   CapsuleOutline(a, b, radius, outline_);
   mesh_.Convex(outline_, edge, kFeather);
   const Paint core{Lighter(Lighter(from)), Lighter(Lighter(to)), a, b};
@@ -532,7 +557,7 @@ void SceneRenderer::Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre,
 void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color tint) {
   if (!software_) {
     const bool page = piece.page >= 0;
-    mesh_.Use(renderer_, piece.texture, page);
+    Use(piece.texture, page);
     const SDL_Point size = page ? SDL_Point{TextureAtlas::kPageSize, TextureAtlas::kPageSize}
                                 : SDL_Point{piece.rect.w, piece.rect.h};
     mesh_.Quad(piece.rect, size, where, tint);
@@ -547,7 +572,7 @@ void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color t
     direct_->Blend(*piece.runs, static_cast<int>(where.x), static_cast<int>(where.y), tint.a);
     return;
   }
-  mesh_.Flush(renderer_);  // what came before stays below
+  Flush();  // what came before stays below
   SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(piece.texture, tint.a);
   SDL_RenderCopyF(renderer_, piece.texture, &piece.rect, &where);

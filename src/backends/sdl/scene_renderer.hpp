@@ -43,6 +43,11 @@ class SceneRenderer {
   SoftwareCanvas* Direct();
   // What the renderer has queued lands before the canvas draws.
   void Sync();
+  // Draws what is gathered: the opaque rectangles, then what blends.
+  void Flush();
+  // `Mesh::Use` and `Mesh::Plain`, drawing what is gathered first when they would.
+  void Use(SDL_Texture* texture, bool white);
+  void Plain();
 
   // `covered` (output pixels) is left as it is, to be painted over whole by the first item.
   void Clear(const DrawList& list, const Letterbox& box, const SDL_Rect& covered);
@@ -86,6 +91,8 @@ class SceneRenderer {
   IconCache icons_;
   MaskCache masks_;
   Mesh mesh_;
+  // On a graphics card, opaque rectangles gathered to be drawn unblended before `mesh_`.
+  Mesh opaque_;
   std::vector<SDL_FPoint> outline_;
   std::vector<SDL_FPoint> slice_;
   // The software renderer, whose plain fills are fastest unblended, and which draws
