@@ -44,8 +44,10 @@ class TextureAtlas {
 
   // Every page's white square's corner, in texture coordinates.
   static constexpr SDL_FPoint kWhite{0.0f, 0.0f};
-  static constexpr int kPageSize = 1024;
-  static constexpr int kMaxPages = 8;
+  // Small pages, made only as they fill: a window's pictures need about one, and a page's
+  // pixels stay in memory whole (a driver on the processor keeps them in its own).
+  static constexpr int kPageSize = 512;
+  static constexpr int kMaxPages = 32;
 
  private:
   // Pictures in rows (shelves) of the height of the first one, left to right.
