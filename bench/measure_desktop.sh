@@ -18,6 +18,8 @@
 #       measured on three still screens: "game" the main menu of a first start, "play" the
 #       game screen of a finished tutorial (started in play, TARNVELT_START_IN_PLAY), "pause"
 #       the pause panel over it (Escape); "drawing" is the game screen drawn every frame.
+#       "music" (default path only) is the floor's --music: no window, a looping tone on the
+#       same sound device, CPU over STILL_SECONDS, the least a still screen with music costs.
 #       START_ONLY=1 measures only the start: first frame and peak RSS of the floor and the
 #       game's menu, without the CPU windows (a run takes 10 s a program instead of 15–70).
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
@@ -118,6 +120,8 @@ played_data_dir() {
 command_of() {
   if [[ $1 == floor ]]; then
     echo "$FLOOR"
+  elif [[ $1 == music ]]; then
+    echo "$FLOOR --music"
   elif [[ $1 == game ]]; then
     echo "$GAME --data-dir $(mktemp -d "$WORK/data-XXXXXX") --seed 1"
   else
@@ -140,12 +144,12 @@ send_keys() {
 }
 
 # measure_once PATH PROGRAM: prints "first-frame-ms peak-rss-kib cpu-percent longest-frame-ms
-# longest-work-ms", or fails.
+# longest-work-ms", or fails; "music" has no frames: its first frame is 0.
 measure_once() {
   local err="$WORK/stderr" start="$WORK/start" pid line first_us start_ns hwm t1 t2 c1 c2 seconds=5 longest work
   local -a cmd
   read -r -a cmd <<<"$(command_of "$2")"
-  [[ $2 == game || $2 == play || $2 == pause ]] && seconds=$STILL_SECONDS
+  [[ $2 == game || $2 == play || $2 == pause || $2 == music ]] && seconds=$STILL_SECONDS
   local draw=0
   [[ $2 == drawing ]] && draw=1
   rm -f "$err" "$start"
@@ -154,6 +158,7 @@ measure_once() {
     bash -c 'date +%s%N >"$0"; exec "$@"' "$start" "${cmd[@]}" >/dev/null 2>"$err" &
   pid=$!
   for _ in $(seq $((FIRST_FRAME_TIMEOUT_S * 20))); do
+    [[ $2 == music && -s $start ]] && line="first-frame-us 0" && break
     line=$(grep -m1 '^first-frame-us ' "$err" 2>/dev/null || true)
     [[ -n $line ]] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -166,8 +171,9 @@ measure_once() {
     sed 's/^/    /' "$err" | tail -n 5 >&2
     return 1
   fi
-  first_us=${line#first-frame-us }
   start_ns=$(<"$start")
+  first_us=${line#first-frame-us }
+  [[ $2 == music ]] && first_us=$((start_ns / 1000))
   # shellcheck disable=SC2046  # a list of key names
   send_keys $(keys_of "$2")
   sleep_until "$start_ns" 10
@@ -250,12 +256,24 @@ stall_verdicts() {
   echo "$1: its work, less the time blocked in presenting, ${work} ms ($(verdict "$work" $STALL_BUDGET_MS): <= ${STALL_BUDGET_MS} ms); pass/work ms:$each"
 }
 
-figures() {
-  local programs=(floor) path program
+# programs_of PATH: the programs measured on PATH; the floor's music has no window, so the
+# default path alone measures it.
+programs_of() {
+  local -a list=(floor)
   if [[ $GAME != - ]]; then
-    if ((START_ONLY)); then programs+=(game); else programs+=(game play pause drawing); fi
+    if ((START_ONLY)); then list+=(game); else list+=(game play pause drawing); fi
   fi
-  for path in "${PATHS[@]}"; do measure "$path" "${programs[@]}"; done
+  ((START_ONLY)) || [[ $1 != default ]] || list+=(music)
+  echo "${list[@]}"
+}
+
+figures() {
+  local -a programs
+  local path program
+  for path in "${PATHS[@]}"; do
+    read -r -a programs <<<"$(programs_of "$path")"
+    measure "$path" "${programs[@]}"
+  done
   echo
   if ((START_ONLY)); then
     echo "sound: SDL_AUDIODRIVER=$SDL_AUDIODRIVER; $RUNS runs; start only (CPU columns not measured)"
@@ -264,12 +282,14 @@ figures() {
   fi
   printf '%-9s %-8s %15s %14s %8s %17s %9s\n' path program first-frame-ms peak-rss-MiB cpu-% longest-pass-ms work-ms
   for path in "${PATHS[@]}"; do
+    read -r -a programs <<<"$(programs_of "$path")"
     for program in "${programs[@]}"; do
       if [[ -z ${RESULT[$path.$program]} ]]; then
         printf '%-9s %-8s %15s\n' "$path" "$program" "no figures"
         continue
       fi
       read -r f r c l w <<<"${RESULT[$path.$program]}"
+      [[ $program == music ]] && f=- l=- w=-
       printf '%-9s %-8s %15s %14.1f %8s %17s %9s\n' "$path" "$program" "$f" "$(awk -v r="$r" 'BEGIN { print r / 1024 }')" "$c" "$l" "$w"
     done
   done
@@ -300,6 +320,10 @@ figures() {
     echo "$path: CPU drawing every frame ${drawing_ratio}x the floor's ($(verdict "$drawing_ratio" $DRAWING_CPU_BUDGET): <= ${DRAWING_CPU_BUDGET}x)"
     stall_verdicts "$path"
   done
+  if [[ -n ${RESULT[default.music]:-} ]]; then
+    read -r _ _ mc _ <<<"${RESULT[default.music]}"
+    echo "music alone in a bare SDL program (floor --music, no window): ${mc} % of a core, the least a still screen with music costs"
+  fi
 }
 
 # instructions PROGRAM FRAMES: callgrind's total instruction count for one run; PROGRAM is

@@ -4,16 +4,27 @@
 //   TARNVELT_REPORT_FIRST_FRAME=1  after the first present, prints `first-frame-us <wall clock
 //                                  in microseconds>` to standard error
 //   --frames N                     quits after N presented frames
+//   --music                        no window: plays a looping tone on SDL's audio device
+//                                  (SDL_AUDIODRIVER chooses the driver) in buffers of the
+//                                  game's size until SIGTERM or SIGINT: the least a still
+//                                  screen with music playing can cost
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +34,9 @@ constexpr int kLogicalWidth = 1080;
 constexpr int kLogicalHeight = 1920;
 constexpr int kFontSize = 96;
 constexpr Uint64 kFramesPerSecond = 60;
+constexpr int kSampleRate = 44100;
+constexpr int kBufferFrames = 2048;  // as the game's device
+constexpr double kToneHz = 441.0;    // a whole number of periods a second: the loop has no seam
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string FontPath() {
@@ -52,6 +66,67 @@ long FrameLimit(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0) return std::strtol(argv[i + 1], nullptr, 10);
   }
+  return 0;
+}
+
+bool HasFlag(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) return true;
+  }
+  return false;
+}
+
+// One second of a quiet stereo tone, 16-bit, and where the device reads next.
+struct Tone {
+  std::vector<std::int16_t> samples;
+  std::size_t next = 0;
+};
+
+void FillWithTone(void* userdata, Uint8* stream, int bytes) {
+  auto& tone = *static_cast<Tone*>(userdata);
+  const std::size_t total = tone.samples.size() * sizeof(std::int16_t);
+  for (std::size_t written = 0; written < static_cast<std::size_t>(bytes);) {
+    const std::size_t run = std::min(static_cast<std::size_t>(bytes) - written, total - tone.next);
+    std::memcpy(stream + written, reinterpret_cast<const Uint8*>(tone.samples.data()) + tone.next, run);
+    written += run;
+    tone.next = (tone.next + run) % total;
+  }
+}
+
+int PlayMusic() {
+  // Blocked before SDL starts its audio thread, which inherits the mask: only sigwait sees them.
+  sigset_t quit;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGTERM);
+  sigaddset(&quit, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+  if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    return 1;
+  }
+  Tone tone;
+  for (int i = 0; i < kSampleRate; ++i) {
+    const auto value = static_cast<std::int16_t>(std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * kToneHz * i / kSampleRate)));
+    tone.samples.insert(tone.samples.end(), 2, value);
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = kBufferFrames;
+  wanted.callback = &FillWithTone;
+  wanted.userdata = &tone;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device == 0) {
+    std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  int signal = 0;
+  sigwait(&quit, &signal);
+  SDL_CloseAudioDevice(device);
+  SDL_Quit();
   return 0;
 }
 
@@ -140,6 +215,7 @@ int Run(SDL_Renderer* renderer, long frameLimit) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (HasFlag(argc, argv, "--music")) return PlayMusic();
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
