@@ -1,6 +1,7 @@
 #include "backends/sdl/scene_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -154,6 +155,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   Use(nullptr, false);  // last frame's textures may be gone
   direct_ = Direct();
   unseen_.clear();
+  if (!direct_) PrepareCorners(list);  // the canvas draws corners itself
   // What slides in from off the screen stays out of the bars.
   const SDL_Rect screen{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
                         static_cast<int>(std::lround(box.Logical().x * scale_)),
@@ -376,14 +378,37 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
     for (int i = 0; i < count; ++i) mesh_.Rect(bands[i], color);
   }
   if (r <= 0.0f) return;
-  const int whole = static_cast<int>(r);
+  const std::array<Piece, 4> masks = Corners(r, color);
+  const SDL_FPoint corners[] = {{x1 - r, y0}, {x1 - r, y1 - r}, {x0, y1 - r}, {x0, y0}};
+  for (std::size_t i = 0; i < masks.size(); ++i) {
+    if (masks[i]) Copy(masks[i], {corners[i].x, corners[i].y, r, r}, Opacity(color));
+  }
+}
+
+// The corner masks of a rounded rectangle whose radius on whole pixels is `r`, clockwise from
+// the top right.
+std::array<Piece, 4> SceneRenderer::Corners(float r, SDL_Color color) {
   using Shape = MaskCache::Shape;
-  const std::pair<Shape, SDL_FPoint> corners[] = {{Shape::TopRight, {x1 - r, y0}},
-                                                  {Shape::BottomRight, {x1 - r, y1 - r}},
-                                                  {Shape::BottomLeft, {x0, y1 - r}},
-                                                  {Shape::TopLeft, {x0, y0}}};
-  for (const auto& [shape, at] : corners) {
-    if (const Piece mask = masks_.Get(shape, whole, Rgb(color))) Copy(mask, {at.x, at.y, r, r}, Opacity(color));
+  const int whole = static_cast<int>(r);
+  return {masks_.Get(Shape::TopRight, whole, Rgb(color)), masks_.Get(Shape::BottomRight, whole, Rgb(color)),
+          masks_.Get(Shape::BottomLeft, whole, Rgb(color)), masks_.Get(Shape::TopLeft, whole, Rgb(color))};
+}
+
+// Made in the middle of a frame on a graphics card, a mask waits until the drawing queued
+// before it is done (it goes into a page that drawing reads): the corners of the frame's
+// rounded rectangles are made before anything is drawn.
+void SceneRenderer::PrepareCorners(const DrawList& list) {
+  for (const DrawItem& item : list.Items()) {
+    if (item.kind == DrawItem::Kind::Shape && item.fillMethod == engine::Image::FillMethod::None) {
+      const SDL_Color color = ToSdl(item.color);
+      const SDL_FPoint half{item.size.x * 0.5f * scale_, item.size.y * 0.5f * scale_};
+      const float r = OnWholePixels(Out(item.centre), half, item.radius * scale_).r;
+      if (color.a > 0 && r > 0.0f) Corners(r, color);
+    } else if (item.kind == DrawItem::Kind::Ring) {
+      const Rounded ring = RingOf(item);
+      const float r = OnWholePixels(ring.centre, ring.half, ring.radius).r;
+      if (ring.color.a > 0 && r > 0.0f) Corners(r, ring.color);
+    }
   }
 }
 
@@ -536,10 +561,15 @@ void SceneRenderer::DrawGlow(const DrawItem& item) {
 // A pale rim of the object's colour just outside it, drawn behind it: the object stands out
 // as picked from among its neighbours.
 void SceneRenderer::DrawRing(const DrawItem& item) {
+  const Rounded ring = RingOf(item);
+  FillRoundedRect(ring.centre, ring.half, ring.radius, ring.color);
+}
+
+SceneRenderer::Rounded SceneRenderer::RingOf(const DrawItem& item) const {
   const float rim = 9.0f * scale_;
   const SDL_FPoint half{item.size.x * 0.5f * scale_ + rim, item.size.y * 0.5f * scale_ + rim};
   const float radius = 0.18f * std::min(item.size.x, item.size.y) * scale_ + rim;
-  FillRoundedRect(Out(item.centre), half, radius, Lighter(Lighter(ToSdl(item.color))));
+  return {Out(item.centre), half, radius, Lighter(Lighter(ToSdl(item.color)))};
 }
 
 void SceneRenderer::Dot(SDL_FPoint centre, float radius, SDL_Color color) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ class SceneRenderer {
   void DimWindow(const DrawItem& item);
   void DrawShape(const DrawItem& item);
   void FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float radius, SDL_Color color);
+  std::array<Piece, 4> Corners(float r, SDL_Color color);
+  void PrepareCorners(const DrawList& list);
   void DrawIcon(const DrawItem& item);
   IconCache::Fit IconOf(const DrawItem& item);
   void DrawText(const DrawItem& item);
@@ -74,6 +77,14 @@ class SceneRenderer {
   void DrawTrail(const DrawItem& item);
   void DrawGlow(const DrawItem& item);
   void DrawRing(const DrawItem& item);
+  // A rounded rectangle in output pixels.
+  struct Rounded {
+    SDL_FPoint centre;
+    SDL_FPoint half;
+    float radius;
+    SDL_Color color;
+  };
+  Rounded RingOf(const DrawItem& item) const;
   void Dot(SDL_FPoint centre, float radius, SDL_Color color);
   void Copy(const Piece& piece, const SDL_FRect& where, SDL_Color tint);
   // A mask centred on a point, `size` pixels square.
