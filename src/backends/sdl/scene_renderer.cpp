@@ -128,8 +128,10 @@ void SceneRenderer::Sync() {
 
 void SceneRenderer::Flush() {
   if (!opaque_.Empty()) {
+    opaque_.Into(opaqueMesh_);
+    opaque_.Clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    opaque_.Flush(renderer_);
+    opaqueMesh_.Flush(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   mesh_.Flush(renderer_);
@@ -364,7 +366,7 @@ void SceneRenderer::FillRoundedRect(SDL_FPoint centre, SDL_FPoint half, float ra
     // ones in one draw before what is gathered to blend, unless they would cover some of it.
     for (int i = 0; i < count; ++i) {
       if (mesh_.Overlaps(bands[i])) Flush();
-      opaque_.Rect(bands[i], color);
+      opaque_.Add(bands[i], color);
     }
   } else if (software_) {
     Flush();  // what came before stays below

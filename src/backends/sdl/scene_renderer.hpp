@@ -14,6 +14,7 @@
 #include "backends/render/letterbox.hpp"
 #include "backends/sdl/mask_cache.hpp"
 #include "backends/sdl/mesh.hpp"
+#include "backends/sdl/opaque_layer.hpp"
 #include "backends/sdl/software_canvas.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_atlas.hpp"
@@ -103,7 +104,8 @@ class SceneRenderer {
   MaskCache masks_;
   Mesh mesh_;
   // On a graphics card, opaque rectangles gathered to be drawn unblended before `mesh_`.
-  Mesh opaque_;
+  OpaqueLayer opaque_;
+  Mesh opaqueMesh_;
   std::vector<SDL_FPoint> outline_;
   std::vector<SDL_FPoint> slice_;
   // The software renderer, whose plain fills are fastest unblended, and which draws
