@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/game_session.hpp"
 #include "app/world_walk.hpp"
@@ -29,6 +30,12 @@ double Log10OfDecimal(const std::string& digits) {
   if (digits.empty() || digits == "0" || digits[0] == '-') return 0;
   const std::size_t lead = std::min<std::size_t>(digits.size(), 15);
   return static_cast<double>(digits.size() - lead) + std::log10(std::stod(digits.substr(0, lead)));
+}
+
+// Tiles hold powers of two: their exponents come without a logarithm.
+int TileExponent(const engine::BigInteger& value) {
+  const std::optional<long> exponent = engine::PowerOfTwoExponent(value);
+  return exponent ? static_cast<int>(*exponent) : ExponentOf(value);
 }
 
 // Longer than any animation, panel or end sequence of the game takes.
@@ -123,7 +130,7 @@ class SimulatedGame {
 
   ExponentBoard Board() {
     ExponentBoard board{};
-    for (int slot = 0; slot < rules::kTileCount; ++slot) board[static_cast<std::size_t>(slot)] = ExponentOf(Grid().tiles[slot]->num);
+    for (int slot = 0; slot < rules::kTileCount; ++slot) board[static_cast<std::size_t>(slot)] = TileExponent(Grid().tiles[slot]->num);
     return board;
   }
 
@@ -136,9 +143,10 @@ class SimulatedGame {
     session_.Drag(chain);
     StepUntil([&] { return Grid().selectedTiles == 0; });
     session_.Step();
-    if (Board() == before) return false;  // refused: the game sees no move either
+    const ExponentBoard after = Board();
+    if (after == before) return false;  // refused: the game sees no move either
     ++figures_.moves;
-    Account();
+    Account(after);
     return true;
   }
 
@@ -161,15 +169,16 @@ class SimulatedGame {
     return true;
   }
 
+  void Account() { Account(Board()); }
+
   // Coins gained and spent, removals begun, the highest block, since the last look.
-  void Account() {
+  void Account(const ExponentBoard& board) {
     const int coins = Coins();
     (coins > coins_ ? figures_.coinsEarned : figures_.coinsSpent) += std::abs(coins - coins_);
     coins_ = coins;
     for (const int removals = prefs_.GetInt(AppConstant::minValuePowCnt); removalsSeen_ < removals; ++removalsSeen_) {
       figures_.removalMoves.push_back(figures_.moves);
     }
-    const ExponentBoard board = Board();
     figures_.highestExponent = std::max(figures_.highestExponent, *std::max_element(board.begin(), board.end()));
   }
 

@@ -26,12 +26,13 @@ bool NeighbourByCosine(int from, int to) {
   return s >= 1.0 && s <= static_cast<double>(1.6f);
 }
 
+// From the sum's length in binary digits, not by doubling up to it: the preview asks for it in
+// every poll while a finger is down.
 engine::BigInteger MergeResult(const engine::BigInteger& sum) {
-  const engine::BigInteger largest = PowerOfTwo(kLargestTileExponent);
+  static const engine::BigInteger largest = PowerOfTwo(kLargestTileExponent);
   if (sum >= largest) return largest;
-  engine::BigInteger p = 2;
-  while (p < sum) p *= 2;
-  return p;
+  if (sum <= 2) return 2;
+  return PowerOfTwo(static_cast<std::int32_t>(engine::BitLength(sum - 1)));
 }
 
 // Walks each column from the bottom, exchanging each kept tile with the lowest free slot, so

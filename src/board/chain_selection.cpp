@@ -129,9 +129,13 @@ void GridHolder::SelectionStep() {
   AppConstant::isClickAnim = true;
   detectTiles = RefTile ? RefTile->ScreenPosition().x * 50.0f / 720.0f : 0.0f;
 
+  // The tiles share their container, so its part of their screen positions is worked out once.
+  const engine::GameObject* container = tiles[0]->Object().Parent();
+  const engine::GameObject::ChildFrame frame = container ? container->ScreenFrameOfChildren() : engine::GameObject::ChildFrame{};
   tileIndex = -1;
   for (int i = 0; i < kTileCount; ++i) {
-    engine::Vec2 at = tiles[i]->Object().ScreenPosition();
+    const engine::GameObject& tile = tiles[i]->Object();
+    engine::Vec2 at = container && tile.Parent() == container ? frame.At(tile.position) : tile.ScreenPosition();
     if (MouseInBlock(at.x, at.y)) {
       tileIndex = i;
       break;

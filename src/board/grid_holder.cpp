@@ -85,7 +85,7 @@ void GridHolder::Start() {
     }
     LoadScore();
     KingValue();
-    if (scoreText) scoreText->SetText(ConvertLargeNumberForText(engine::ToDecimal(totalSumCount)));
+    if (scoreText) scoreText->SetText(ScoreShortFormOf(totalSumCount));
   } else {
     Invoke("SaveData", 0.5);
     prefs.SetInt(AppConstant::tempSumValue, 2);
@@ -156,7 +156,7 @@ std::string GridHolder::GenerateRandomTilesCount() {
     prefs.SetInt(AppConstant::maxValePowCount, 7);
   }
   const SpawnRange range = ReadSpawnRange(prefs);
-  std::string value = engine::ToDecimal(PowerOfTwo(initialRandomNu.Range(range.min, range.max)));
+  const engine::BigInteger value = PowerOfTwo(initialRandomNu.Range(range.min, range.max));
   CalculateExponent(value);
   return ConvertLargeNumber(value);
 }
@@ -179,18 +179,20 @@ void GridHolder::SetTilesColors() {
 // ---- number names -------------------------------------------------------------------------
 
 void GridHolder::CalculateExponent(std::string_view number) {
-  checkerPowVal = ExponentOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+  CalculateExponent(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
 }
 
+void GridHolder::CalculateExponent(const engine::BigInteger& number) { checkerPowVal = ExponentOf(number); }
+
 std::string GridHolder::ConvertLargeNumber(std::string_view number) {
-  TileShortForm form = TileShortFormOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+  return ConvertLargeNumber(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
+}
+
+std::string GridHolder::ConvertLargeNumber(const engine::BigInteger& number) {
+  TileShortForm form = TileShortFormOf(number);
   if (isCheckValue) CountUnit(GetWorld().Prefs(), form.unitIndex);
   isCheckValue = false;
   return form.text;
-}
-
-std::string GridHolder::ConvertLargeNumberForText(std::string_view number) const {
-  return ScoreShortFormOf(engine::ParseBigInteger(number).value_or(engine::BigInteger(0)));
 }
 
 // ---- persistence --------------------------------------------------------------------------

@@ -115,8 +115,10 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void SetTilesColors();
   void TempFun();
   void CalculateExponent(std::string_view number);
+  void CalculateExponent(const engine::BigInteger& number);
   std::string ConvertLargeNumber(std::string_view number);
-  std::string ConvertLargeNumberForText(std::string_view number) const;
+  // The same for a value at hand, without a round trip through its digits.
+  std::string ConvertLargeNumber(const engine::BigInteger& number);
   void SaveData();
   void LoadData();
   void SaveTotalScore();

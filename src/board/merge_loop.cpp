@@ -4,6 +4,7 @@
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
+#include "board/number_names.hpp"
 #include "board/tile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
@@ -190,7 +191,7 @@ void GridHolder::FinishMove() {
 engine::Routine GridHolder::Scoring(engine::BigInteger sum) {
   const engine::BigInteger old = totalSumCount;
   auto show = [this](const engine::BigInteger& value) {
-    if (scoreText) scoreText->SetText(ConvertLargeNumberForText(engine::ToDecimal(value)));
+    if (scoreText) scoreText->SetText(ScoreShortFormOf(value));
   };
   if (sum < 10) {
     for (engine::BigInteger value = old + 1; value <= old + sum; ++value) {

@@ -25,7 +25,7 @@ void Tile::SetNum(std::string_view /*t*/, std::int32_t i) {
   num = PowerOfTwo(std::min(i, kLargestTileExponent));
   GridHolder* board = GridHolder::grid;
   if (auto* label = Object().GetComponentInChildren<engine::Text>(); label && board) {
-    label->SetText(board->ConvertLargeNumber(engine::ToDecimal(num)));
+    label->SetText(board->ConvertLargeNumber(num));
   }
   if (!AppConstant::isBlockValPanelActive && board) board->checkerPowVal = 0;
 }

@@ -31,5 +31,7 @@ double ToDouble(const BigInteger& value);
 BigInteger FromDouble(double value);
 // e when value is exactly 2^e, nothing otherwise.
 std::optional<long> PowerOfTwoExponent(const BigInteger& value);
+// Binary digits of the magnitude: 0 for 0, e + 1 for 2^e.
+unsigned long BitLength(const BigInteger& value);
 
 }  // namespace engine

@@ -52,4 +52,8 @@ std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
   return static_cast<long>(mp::msb(value));
 }
 
+unsigned long BitLength(const BigInteger& value) {
+  return value == 0 ? 0 : static_cast<unsigned long>(mp::msb(abs(value))) + 1;
+}
+
 }  // namespace engine

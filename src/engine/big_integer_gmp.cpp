@@ -47,4 +47,8 @@ std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
   return static_cast<long>(mpz_scan1(value.get_mpz_t(), 0));
 }
 
+unsigned long BitLength(const BigInteger& value) {
+  return sgn(value) == 0 ? 0 : static_cast<unsigned long>(mpz_sizeinbase(value.get_mpz_t(), 2));
+}
+
 }  // namespace engine

@@ -75,13 +75,20 @@ Vec2 GameObject::ScreenPosition() const {
   return ScreenPositionFrom({screen.x / 2.0f, screen.y / 2.0f}, world_->CanvasScale());
 }
 
+GameObject::ChildFrame GameObject::ScreenFrameOfChildren() const {
+  const Vec2 screen = world_->ScreenSize();
+  return ChildFrameFrom({screen.x / 2.0f, screen.y / 2.0f}, world_->CanvasScale());
+}
+
 // The screen is asked for its size once per position, not once per ancestor: the board's
 // hit tests ask for every tile's position each frame a finger is down.
 Vec2 GameObject::ScreenPositionFrom(Vec2 origin, float unit) const {
   if (!parent_) return {origin.x + position.x * unit, origin.y - position.y * unit};
-  Vec2 base = parent_->ScreenPositionFrom(origin, unit);
-  Vec3 s = parent_->WorldScale();
-  return {base.x + position.x * s.x * unit, base.y - position.y * s.y * unit};
+  return parent_->ChildFrameFrom(origin, unit).At(position);
+}
+
+GameObject::ChildFrame GameObject::ChildFrameFrom(Vec2 origin, float unit) const {
+  return {ScreenPositionFrom(origin, unit), WorldScale(), unit};
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {

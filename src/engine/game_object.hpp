@@ -51,6 +51,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 WorldScale() const;
   // Position on the screen in logical pixels (origin top left, y down).
   Vec2 ScreenPosition() const;
+  // Where this object's children stand on the screen, from their layout positions: worked out
+  // once for a hit test over many children, each child's ScreenPosition to the bit.
+  struct ChildFrame {
+    Vec2 origin;
+    Vec3 scale;
+    float unit = 1.0f;
+    Vec2 At(Vec3 position) const { return {origin.x + position.x * scale.x * unit, origin.y - position.y * scale.y * unit}; }
+  };
+  ChildFrame ScreenFrameOfChildren() const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -82,6 +91,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void Attach(std::shared_ptr<Component> component);
   void RefreshActive(bool parentActive);
   Vec2 ScreenPositionFrom(Vec2 origin, float unit) const;
+  ChildFrame ChildFrameFrom(Vec2 origin, float unit) const;
 
   World* world_;
   std::string name_;

@@ -67,7 +67,9 @@ void World::CloneInto(const GameObject& original, GameObject& copy, CloneMap& ma
 }
 
 void World::Destroy(GameObject& object, double seconds) {
-  destroys_.push_back({now_ + ToTicks(seconds), object.weak_from_this()});
+  const Ticks due = now_ + ToTicks(seconds);
+  destroys_.push_back({due, object.weak_from_this()});
+  earliestDestroy_ = std::min(earliestDestroy_, due);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -130,7 +132,10 @@ void World::SyncLifecycle(Component& component) {
   bool enable = object.ActiveInHierarchy() && component.enabled_;
   if (enable && !component.enableNotified_) {
     component.enableNotified_ = true;
-    if (!component.started_) pendingStart_.push_back(&component);
+    if (!component.started_) {
+      pendingStart_.push_back(&component);
+      startsWaiting_ = true;
+    }
     component.OnEnable();
   } else if (!enable && component.enableNotified_) {
     component.enableNotified_ = false;
@@ -267,9 +272,8 @@ void World::RunPosted() {
 
 void World::RunStarts() {
   // Hidden components wait here for their Start until they are shown; most frames start none.
-  if (std::none_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; })) {
-    return;
-  }
+  if (!startsWaiting_) return;
+  startsWaiting_ = false;
   std::vector<Component*> pending = pendingStart_;
   for (Component* component : pending) {
     // An earlier Start may have destroyed or hidden this one.
@@ -279,6 +283,8 @@ void World::RunStarts() {
     component->started_ = true;
     component->Start();
   }
+  // Those shown during this pass start in the next frame.
+  startsWaiting_ = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; });
 }
 
 void World::RunUpdates() {
@@ -303,8 +309,9 @@ void World::ApplicationPause(bool paused) {
 // ---- delayed calls ------------------------------------------------------------------------
 
 void World::ScheduleCall(Component& component, std::string_view operation, double seconds) {
-  delayedCalls_.push_back({now_ + ToTicks(seconds), nextCallSequence_++, component.weak_from_this(),
-                           std::string(operation)});
+  const Ticks due = now_ + ToTicks(seconds);
+  delayedCalls_.push_back({due, nextCallSequence_++, component.weak_from_this(), std::string(operation)});
+  earliestCall_ = std::min(earliestCall_, due);
 }
 
 void World::CancelCalls(const Component& component) {
@@ -322,13 +329,16 @@ bool World::HasCall(const Component& component, std::string_view operation) cons
 }
 
 void World::RunDelayedCalls() {
+  if (now_ < earliestCall_) return;
   std::uint64_t limit = nextCallSequence_;
   std::vector<DelayedCall> due;
+  earliestCall_ = kForeverQuiet;
   for (auto it = delayedCalls_.begin(); it != delayedCalls_.end();) {
     if (it->sequence < limit && it->due <= now_) {
       due.push_back(std::move(*it));
       it = delayedCalls_.erase(it);
     } else {
+      earliestCall_ = std::min(earliestCall_, it->due);
       ++it;
     }
   }
@@ -471,12 +481,15 @@ bool World::AnimationPending() const {
 }
 
 void World::ApplyDestroys() {
+  if (now_ < earliestDestroy_) return;
   std::vector<std::weak_ptr<GameObject>> due;
+  earliestDestroy_ = kForeverQuiet;
   for (auto it = destroys_.begin(); it != destroys_.end();) {
     if (it->due <= now_) {
       due.push_back(it->object);
       it = destroys_.erase(it);
     } else {
+      earliestDestroy_ = std::min(earliestDestroy_, it->due);
       ++it;
     }
   }

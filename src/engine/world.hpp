@@ -178,11 +178,19 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<std::weak_ptr<Component>> animating_;
 
+  // Set when a component that was never started is shown; cleared by the pass that finds
+  // none left to start, so most frames pass over the hidden ones waiting there.
+  bool startsWaiting_ = false;
+
+  // The earliest due time of the calls and destroys is kept (never later than the true one,
+  // none: kForeverQuiet), so the frames before it pass over their lists at once.
   std::vector<DelayedCall> delayedCalls_;
+  Ticks earliestCall_ = kForeverQuiet;
   std::uint64_t nextCallSequence_ = 1;
   std::vector<RoutineEntry> routines_;
   std::uint64_t nextRoutineId_ = 1;
   std::vector<PendingDestroy> destroys_;
+  Ticks earliestDestroy_ = kForeverQuiet;
 
   std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
   std::optional<std::string> pendingScene_;

@@ -31,7 +31,7 @@ void GridHolder::TintWithValue(engine::Image* image, const engine::BigInteger& v
 }
 
 void GridHolder::ShowShortForm(engine::Text* text, const engine::BigInteger& value) {
-  if (text) text->SetText(ConvertLargeNumber(engine::ToDecimal(value)));
+  if (text) text->SetText(ConvertLargeNumber(value));
 }
 
 engine::Routine GridHolder::ShowHighestBlockPanel(double t) {

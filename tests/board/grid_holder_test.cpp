@@ -415,7 +415,9 @@ TEST(UnitCounters, OnlyTheFirstShortFormAfterAMergeCounts) {
   EXPECT_EQ(grid.ConvertLargeNumber("1048576"), "1M");
   EXPECT_EQ(game.Prefs().GetInt("K"), 1);
   EXPECT_EQ(game.Prefs().GetInt("M"), 1);
-  EXPECT_EQ(grid.ConvertLargeNumberForText("9999500"), "10000K");
+  grid.isCheckValue = true;
+  EXPECT_EQ(grid.ConvertLargeNumber(engine::BigInteger(1048576)), "1M") << "a value at hand counts the same";
+  EXPECT_EQ(game.Prefs().GetInt("M"), 2);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TEST(BigInteger, FromDoubleTruncatesAndPowersOfTwoAreRecognised) {
   EXPECT_EQ(PowerOfTwoExponent(12), std::nullopt);
   EXPECT_EQ(PowerOfTwoExponent(0), std::nullopt);
   EXPECT_EQ(PowerOfTwoExponent(-8), std::nullopt);
+  EXPECT_EQ(BitLength(0), 0u);
+  EXPECT_EQ(BitLength(1), 1u);
+  EXPECT_EQ(BitLength(Pow2(70)), 71u);
+  EXPECT_EQ(BitLength(Pow2(70) - 1), 70u);
+  EXPECT_EQ(BitLength(-5), 3u);
 }
 
 }  // namespace

@@ -445,6 +445,16 @@ TEST_F(WorldTest, ScreenPositionsFollowLayoutAndParentScale) {
   // Default screen 1080 x 1920: centre (540, 960); y grows downwards on the screen.
   EXPECT_EQ(board.ScreenPosition(), (Vec2{590, 860}));
   EXPECT_EQ(tile.ScreenPosition(), (Vec2{600, 850}));
+  // Deeper, with scales that round: the children's frame places each child to the bit.
+  GameObject& row = world.CreateObject("row", &tile);
+  row.scale = {1.1f, 0.7f, 1};
+  row.position = {3.3f, -7.7f, 0};
+  const GameObject::ChildFrame frame = row.ScreenFrameOfChildren();
+  for (Vec3 at : {Vec3{0.1f, 0.2f, 0}, Vec3{-13.37f, 42.5f, 0}, Vec3{1e3f, -1e-3f, 0}}) {
+    GameObject& child = world.CreateObject("child", &row);
+    child.position = at;
+    EXPECT_EQ(frame.At(at), child.ScreenPosition());
+  }
 }
 
 }  // namespace
