@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -87,6 +88,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool awoken_ = false;
   bool enableNotified_ = false;
   bool started_ = false;
+  // Place in the world's update order (creation order).
+  std::uint64_t updateOrder_ = 0;
 };
 
 // Gives a component class its Clone by copy construction, and tells the world whether the

@@ -108,14 +108,13 @@ TweenRunner::TweenRunner(const Ticks& clock) : clock_(clock), random_(std::make_
 TweenRunner::~TweenRunner() = default;
 
 TweenRunner::Tween& TweenRunner::Begin(Kind kind, GameObject& target, double seconds, Callback onComplete) {
-  auto tween = std::make_unique<Tween>();
-  tween->kind = kind;
-  tween->target = target.weak_from_this();
-  tween->start = clock_;
-  tween->end = clock_ + std::max<Ticks>(0, ToTicks(seconds));
-  tween->onComplete = std::move(onComplete);
-  tweens_.push_back(std::move(tween));
-  return *tweens_.back();
+  Tween& tween = tweens_.emplace_back();
+  tween.kind = kind;
+  tween.target = target.weak_from_this();
+  tween.start = clock_;
+  tween.end = clock_ + std::max<Ticks>(0, ToTicks(seconds));
+  tween.onComplete = std::move(onComplete);
+  return tween;
 }
 
 void TweenRunner::Move(GameObject& target, Vec3 to, double seconds, Ease ease, Callback onComplete) {
@@ -155,8 +154,8 @@ void TweenRunner::Shake(GameObject& target, const ShakeSettings& settings, Callb
 }
 
 void TweenRunner::Kill(const GameObject& target) {
-  std::erase_if(tweens_, [&target](const std::unique_ptr<Tween>& tween) {
-    auto object = tween->target.lock();
+  std::erase_if(tweens_, [&target](const Tween& tween) {
+    auto object = tween.target.lock();
     return !object || object.get() == &target;
   });
 }
@@ -166,7 +165,7 @@ void TweenRunner::Advance() {
   std::vector<Callback> completed;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tween = *tweens_[i];
+    Tween& tween = tweens_[i];
     auto object = tween.target.lock();
     if (!object || object->Destroyed()) continue;  // dropped without its callback
     const bool done = now >= tween.end;

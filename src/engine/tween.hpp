@@ -60,7 +60,8 @@ class TweenRunner {
   // A new tween of the target from now on, with what every kind shares filled in.
   Tween& Begin(Kind kind, GameObject& target, double seconds, Callback onComplete);
   const Ticks& clock_;
-  std::vector<std::unique_ptr<Tween>> tweens_;
+  // By value: a move starts dozens of tweens, each lasting a few frames.
+  std::vector<Tween> tweens_;
   std::unique_ptr<Random> random_;
 };
 

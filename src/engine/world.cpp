@@ -112,13 +112,41 @@ void World::ForEachObject(const std::function<void(GameObject&)>& visit) {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::Register(Component& component) {
-  if (component.receivesUpdate_) updateList_.push_back(&component);
+  if (component.receivesUpdate_) component.updateOrder_ = nextUpdateOrder_++;
 }
 
 void World::Forget(Component& component) {
-  std::replace(updateList_.begin(), updateList_.end(), &component, static_cast<Component*>(nullptr));
+  HideFromUpdates(component);
+  // Counted even when it was not waiting: it may be in the copy a start pass walks, started
+  // earlier in that pass, and must not be looked at again.
   std::erase(pendingStart_, &component);
+  ++forgotten_;
   StopRoutinesOf(component);
+}
+
+void World::ShowToUpdates(Component& component) {
+  if (!component.receivesUpdate_) return;
+  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), component.updateOrder_,
+                             [](const UpdateSlot& slot, std::uint64_t order) { return slot.order < order; });
+  const auto index = static_cast<std::size_t>(at - updateList_.begin());
+  updateList_.insert(at, {component.updateOrder_, &component});
+  // The pass goes on with the component it was at.
+  if (updating_ && index <= updateCursor_) ++updateCursor_;
+}
+
+void World::HideFromUpdates(const Component& component) {
+  if (!component.receivesUpdate_) return;
+  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), component.updateOrder_,
+                             [](const UpdateSlot& slot, std::uint64_t order) { return slot.order < order; });
+  for (; at != updateList_.end() && at->order == component.updateOrder_; ++at) {
+    if (at->component != &component) continue;
+    if (updating_) {
+      at->component = nullptr;
+    } else {
+      updateList_.erase(at);
+    }
+    return;
+  }
 }
 
 void World::SyncLifecycle(Component& component) {
@@ -132,6 +160,7 @@ void World::SyncLifecycle(Component& component) {
   bool enable = object.ActiveInHierarchy() && component.enabled_;
   if (enable && !component.enableNotified_) {
     component.enableNotified_ = true;
+    ShowToUpdates(component);
     if (!component.started_) {
       pendingStart_.push_back(&component);
       startsWaiting_ = true;
@@ -139,6 +168,7 @@ void World::SyncLifecycle(Component& component) {
     component.OnEnable();
   } else if (!enable && component.enableNotified_) {
     component.enableNotified_ = false;
+    HideFromUpdates(component);
     component.OnDisable();
   }
   // Routines belong to visible objects only.
@@ -222,8 +252,8 @@ bool World::WorksEveryFrame() const {
     return true;
   }
   if (pointer_.Changed() || pointer_.EventsQueued()) return true;
-  for (const Component* component : updateList_) {
-    if (component && component->enableNotified_ && component->started_ && component->UpdateHasWork()) return true;
+  for (const UpdateSlot& slot : updateList_) {
+    if (slot.component && slot.component->started_ && slot.component->UpdateHasWork()) return true;
   }
   for (const RoutineEntry& entry : routines_) {
     if (entry.stopped || !entry.handle) continue;
@@ -240,10 +270,8 @@ bool World::WorksEveryFrame() const {
 Ticks World::NextDeadline() const {
   Ticks deadline = kForeverQuiet;
   for (const DelayedCall& call : delayedCalls_) deadline = std::min(deadline, call.due);
-  for (const Component* component : updateList_) {
-    if (component && component->enableNotified_ && component->started_) {
-      deadline = std::min(deadline, component->UpdateDueAt());
-    }
+  for (const UpdateSlot& slot : updateList_) {
+    if (slot.component && slot.component->started_) deadline = std::min(deadline, slot.component->UpdateDueAt());
   }
   for (const PendingDestroy& destroy : destroys_) deadline = std::min(deadline, destroy.due);
   for (const RoutineEntry& entry : routines_) {
@@ -275,25 +303,32 @@ void World::RunStarts() {
   if (!startsWaiting_) return;
   startsWaiting_ = false;
   std::vector<Component*> pending = pendingStart_;
+  const std::uint64_t forgotten = forgotten_;
   for (Component* component : pending) {
-    // An earlier Start may have destroyed or hidden this one.
-    if (std::find(pendingStart_.begin(), pendingStart_.end(), component) == pendingStart_.end()) continue;
-    if (!component->enableNotified_) continue;
+    // An earlier Start may have destroyed, started (a component may wait here twice) or hidden
+    // this one. Until one is destroyed, those still waiting are exactly those not started.
+    const bool waiting = forgotten == forgotten_
+                             ? !component->started_
+                             : std::find(pendingStart_.begin(), pendingStart_.end(), component) != pendingStart_.end();
+    if (!waiting || !component->enableNotified_) continue;
     std::erase(pendingStart_, component);
     component->started_ = true;
     component->Start();
   }
-  // Those shown during this pass start in the next frame.
+  // Those that began waiting during this pass start in the next frame.
   startsWaiting_ = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; });
 }
 
+// Components shown during the pass are updated in it when they come later in the order (and
+// have started), as if every component were visited.
 void World::RunUpdates() {
-  std::size_t count = updateList_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = updateList_[i];
-    if (component && component->enableNotified_ && component->started_) component->Update();
+  updating_ = true;
+  for (updateCursor_ = 0; updateCursor_ < updateList_.size(); ++updateCursor_) {
+    Component* component = updateList_[updateCursor_].component;
+    if (component && component->started_) component->Update();
   }
-  std::erase(updateList_, nullptr);
+  updating_ = false;
+  std::erase_if(updateList_, [](const UpdateSlot& slot) { return slot.component == nullptr; });
 }
 
 void World::ApplicationPause(bool paused) {

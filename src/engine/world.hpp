@@ -142,6 +142,8 @@ class World {
     std::weak_ptr<GameObject> object;
   };
 
+  void ShowToUpdates(Component& component);
+  void HideFromUpdates(const Component& component);
   void RunPosted();
   void RunStarts();
   void RunUpdates();
@@ -174,8 +176,19 @@ class World {
   int suspendLifecycle_ = 0;
 
   std::vector<std::shared_ptr<GameObject>> roots_;
-  std::vector<Component*> updateList_;
+  // Shown components that receive Update, in creation order; hidden and disabled ones leave
+  // it, so a frame passes over none of them. A slot emptied during the pass goes after it.
+  struct UpdateSlot {
+    std::uint64_t order;
+    Component* component;
+  };
+  std::vector<UpdateSlot> updateList_;
+  std::uint64_t nextUpdateOrder_ = 1;
+  bool updating_ = false;
+  std::size_t updateCursor_ = 0;
   std::vector<Component*> pendingStart_;
+  // Components forgotten so far, so a start pass knows when its copy may hold dangling ones.
+  std::uint64_t forgotten_ = 0;
   std::vector<std::weak_ptr<Component>> animating_;
 
   // Set when a component that was never started is shown; cleared by the pass that finds
