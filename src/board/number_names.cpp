@@ -1,6 +1,7 @@
 #include "board/number_names.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -88,9 +89,14 @@ std::string ScoreShortFormOf(const engine::BigInteger& n) {
   }
   a = std::round(a);
   // "%.0f" prints every integer digit of the double (no exponent form), which matters only
-  // for the last suffix where the digits are unbounded.
+  // for the last suffix where the digits are unbounded; a whole number in a machine word
+  // prints the same digits far faster (the score label changes in every step of a count-up).
   char digits[400];
-  std::snprintf(digits, sizeof digits, "%.0f", a);
+  if (a >= 0.0 && a < 1e18) {
+    *std::to_chars(digits, digits + sizeof digits - 1, static_cast<long long>(a)).ptr = '\0';
+  } else {
+    std::snprintf(digits, sizeof digits, "%.0f", a);
+  }
   std::string text = digits;
   text += Units()[k];
   return text;

@@ -53,7 +53,8 @@ std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
 }
 
 unsigned long BitLength(const BigInteger& value) {
-  return value == 0 ? 0 : static_cast<unsigned long>(mp::msb(abs(value))) + 1;
+  if (value == 0) return 0;
+  return static_cast<unsigned long>(value < 0 ? mp::msb(BigInteger(-value)) : mp::msb(value)) + 1;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/big_integer.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,7 +17,15 @@ std::optional<BigInteger> ParseBigInteger(std::string_view text) {
   return BigInteger(std::string(text), 10);
 }
 
-std::string ToDecimal(const BigInteger& value) { return value.get_str(10); }
+std::string ToDecimal(const BigInteger& value) {
+  // Most values in play fit a machine word, and GMP's general conversion costs many times more.
+  if (value.fits_slong_p()) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value.get_si());
+    return std::string(digits, end);
+  }
+  return value.get_str(10);
+}
 
 double ToDouble(const BigInteger& value) {
   std::size_t bits = mpz_sizeinbase(value.get_mpz_t(), 2);

@@ -21,7 +21,11 @@ TEST(BigInteger, ParsesOnlyPlainDecimalDigits) {
     const char* text;
     bool parses;
   };
+  // Either side of a machine word too, where the conversion changes its path.
   for (const Case& c : {Case{"0", true}, Case{"-12", true}, Case{"123456789012345678901234567890", true},
+                        Case{"9223372036854775807", true}, Case{"-9223372036854775808", true},
+                        Case{"9223372036854775808", true}, Case{"-9223372036854775809", true},
+                        Case{"18446744073709551616", true},
                         Case{"", false}, Case{"-", false}, Case{"+5", false}, Case{" 5", false},
                         Case{"5 ", false}, Case{"1e5", false}, Case{"0x10", false}, Case{"12,3", false}}) {
     std::optional<BigInteger> value = ParseBigInteger(c.text);
