@@ -17,6 +17,7 @@
 #include "engine/particle_effect.hpp"
 #include "engine/random.hpp"
 #include "engine/world.hpp"
+#include "feedback/particle_switches.hpp"
 #include "feedback/readable_label.hpp"
 #include "feedback/tile_cue.hpp"
 #include "screens/price_tag.hpp"
@@ -76,17 +77,19 @@ class SimulatedGame {
   }
 
   // Nothing ever draws a simulated game, so the components that are there only for the eye
-  // (the numbers' marks, the labels' colours, the price labels, the particle effects) are
-  // switched off once the board is built: no figure depends on them, and every frame ran them.
+  // (the numbers' marks, the labels' colours, the price labels, the particle effects and their
+  // tints) are switched off once the board is built: no figure depends on them, and every
+  // frame ran them. The close buttons are found here once, in the order a walk meets them.
   void StopWhatOnlyTheEyeFollows() {
-    ForEachObject(session_.World(), [](engine::GameObject& object) {
+    ForEachObject(session_.World(), [this](engine::GameObject& object) {
       for (const std::shared_ptr<engine::Component>& component : object.Components()) {
         engine::Component* c = component.get();
         if (dynamic_cast<TileCue*>(c) || dynamic_cast<ReadableLabel*>(c) || dynamic_cast<PriceTag*>(c) ||
-            dynamic_cast<engine::ParticleEffect*>(c)) {
+            dynamic_cast<engine::ParticleEffect*>(c) || dynamic_cast<SetParticleEffectColors*>(c)) {
           c->SetEnabled(false);
         }
       }
+      if (object.Name() == "CloseBtn") closeButtons_.push_back(object.weak_from_this());
     });
   }
 
@@ -109,13 +112,13 @@ class SimulatedGame {
   }
 
   engine::Button* VisibleCloseButton() {
-    engine::Button* found = nullptr;
-    ForEachObject(session_.World(), [&](engine::GameObject& object) {
-      if (found || object.Name() != "CloseBtn" || !object.ActiveInHierarchy()) return;
-      auto* button = object.GetComponent<engine::Button>();
-      if (button && button->interactable && button->Enabled()) found = button;
-    });
-    return found;
+    for (const std::weak_ptr<engine::GameObject>& weak : closeButtons_) {
+      const std::shared_ptr<engine::GameObject> object = weak.lock();
+      if (!object || object->Destroyed() || !object->ActiveInHierarchy()) continue;
+      auto* button = object->GetComponent<engine::Button>();
+      if (button && button->interactable && button->Enabled()) return button;
+    }
+    return nullptr;
   }
 
   // Milestone panels hold the board until they are closed, stage after stage; a close button
@@ -196,6 +199,8 @@ class SimulatedGame {
   GameFigures figures_;
   int coins_ = 0;
   int removalsSeen_ = 0;
+  // Every close button of the scene, which builds them all at its start.
+  std::vector<std::weak_ptr<engine::GameObject>> closeButtons_;
 };
 
 }  // namespace

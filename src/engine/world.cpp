@@ -368,15 +368,19 @@ void World::RunDelayedCalls() {
   std::uint64_t limit = nextCallSequence_;
   std::vector<DelayedCall> due;
   earliestCall_ = kForeverQuiet;
-  for (auto it = delayedCalls_.begin(); it != delayedCalls_.end();) {
-    if (it->sequence < limit && it->due <= now_) {
-      due.push_back(std::move(*it));
-      it = delayedCalls_.erase(it);
-    } else {
-      earliestCall_ = std::min(earliestCall_, it->due);
-      ++it;
+  // One pass that closes the gaps, since many calls wait while a few fall due.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < delayedCalls_.size(); ++i) {
+    DelayedCall& call = delayedCalls_[i];
+    if (call.sequence < limit && call.due <= now_) {
+      due.push_back(std::move(call));
+      continue;
     }
+    earliestCall_ = std::min(earliestCall_, call.due);
+    if (kept != i) delayedCalls_[kept] = std::move(call);
+    ++kept;
   }
+  delayedCalls_.erase(delayedCalls_.begin() + static_cast<std::ptrdiff_t>(kept), delayedCalls_.end());
   std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });

@@ -76,6 +76,7 @@ TEST(NewGame, BuildsFortyNamedTilesWithSpawnValuesThatDropIntoPlace) {
     EXPECT_GE(*exponent, 1);
     EXPECT_LE(*exponent, 6) << "new games spawn 2 to 64";
     EXPECT_EQ(game.TileLabel(x), engine::ToDecimal(tile->num));
+    EXPECT_EQ(tile->text, tile->Object().GetComponentInChildren<engine::Text>()) << "the label a value writes";
     EXPECT_EQ(tile->image->color, BlockColors()[static_cast<std::size_t>(*exponent)]);
   }
   EXPECT_EQ(names.size(), 40u);
