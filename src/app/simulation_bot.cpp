@@ -1,6 +1,7 @@
 #include "app/simulation_bot.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -37,28 +38,27 @@ const NeighbourTable& Neighbours() {
 bool Follows(int length, int newest, int next) { return next == newest || (length >= 2 && next == newest + 1); }
 
 // A depth-first walk over every chain, with the chain's slots as a bit set; the chains live in
-// fixed arrays, since the walk runs once per move of every simulated game.
+// fixed arrays, since the walk runs once per move of every simulated game. Sums are exact in
+// either type it runs on, so both order the chains alike.
+template <class Sum>
 struct Search {
   using Chain = std::array<int, rules::kTileCount>;
 
-  Search(const ExponentBoard& board, Strategy strategy) : board(board), strategy(strategy) {
-    for (int slot = 0; slot < rules::kTileCount; ++slot) {
-      values[static_cast<std::size_t>(slot)] = std::ldexp(1.0L, board[static_cast<std::size_t>(slot)]);
-    }
-  }
+  Search(const ExponentBoard& board, Strategy strategy, const std::array<Sum, rules::kTileCount>& values)
+      : board(board), strategy(strategy), values(values) {}
 
   const ExponentBoard& board;
   Strategy strategy;
   const NeighbourTable& neighbours = Neighbours();
-  std::array<long double, rules::kTileCount> values{};
+  const std::array<Sum, rules::kTileCount>& values;
   int steps = 0;
   Chain chain{};
   int length = 0;
   std::uint64_t used = 0;
-  long double sum = 0;
+  Sum sum = 0;
   Chain best{};
   int bestLength = 0;
-  long double bestSum = 0;
+  Sum bestSum = 0;
 
   bool Better() const {
     if (strategy == Strategy::Longest) return length > bestLength || (length == bestLength && sum > bestSum);
@@ -97,6 +97,18 @@ struct Search {
 
   std::vector<int> Best() const { return {best.begin(), best.begin() + bestLength}; }
 };
+
+template <class Sum>
+std::vector<int> BestChain(const ExponentBoard& board, Strategy strategy, const std::array<Sum, rules::kTileCount>& values) {
+  Search<Sum> search(board, strategy, values);
+  for (int first = 0; first < rules::kTileCount; ++first) search.Start(first);
+  return search.Best();
+}
+
+// Up to 40 powers of two within this many binary places of the smallest add up below 2^63:
+// exact in a machine word counted in units of the smallest, and in a long double's 64-bit
+// significand too. Boards in play stay well inside it, and words add many times faster.
+constexpr int kWordSpan = 57;
 
 bool Extends(const std::vector<int>& chain, const ExponentBoard& board, int candidate) {
   return Touching(chain.back(), candidate) && std::find(chain.begin(), chain.end(), candidate) == chain.end() &&
@@ -150,9 +162,15 @@ bool Touching(int a, int b) {
 
 std::vector<int> ChooseChain(const ExponentBoard& board, Strategy strategy, engine::Random& random) {
   if (strategy == Strategy::Random) return RandomChain(board, random);
-  Search search(board, strategy);
-  for (int first = 0; first < rules::kTileCount; ++first) search.Start(first);
-  return search.Best();
+  const auto [lowest, highest] = std::minmax_element(board.begin(), board.end());
+  if (*highest - *lowest <= kWordSpan) {
+    std::array<std::uint64_t, rules::kTileCount> words{};
+    for (std::size_t slot = 0; slot < words.size(); ++slot) words[slot] = std::uint64_t{1} << (board[slot] - *lowest);
+    return BestChain(board, strategy, words);
+  }
+  std::array<long double, rules::kTileCount> values{};
+  for (std::size_t slot = 0; slot < values.size(); ++slot) values[slot] = std::ldexp(1.0L, board[slot]);
+  return BestChain(board, strategy, values);
 }
 
 }  // namespace tarnvelt

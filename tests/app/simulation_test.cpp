@@ -47,15 +47,19 @@ bool FollowsTheRules(const ExponentBoard& board, const std::vector<int>& chain) 
 
 TEST(SimulationBotTest, EachStrategyPicksItsChain) {
   // Column 0: 2 2 4 8 16 (a long chain of sum 32); column 1 from row 5: 512 512 (sum 1024).
-  const ExponentBoard board = Board({{1, 1, 2, 3, 4}, {16, 18, 16, 18, 16, 9, 9}});
-  engine::Random random(1);
-  EXPECT_EQ(tarnvelt::ChooseChain(board, Strategy::Longest, random), (std::vector<int>{0, 1, 2, 3, 4}));
-  const std::vector<int> greedy = tarnvelt::ChooseChain(board, Strategy::Greedy, random);
-  ASSERT_EQ(greedy.size(), 2u);
-  EXPECT_EQ(greedy[0] + greedy[1], 13 + 14);
-  for (int draw = 0; draw < 50; ++draw) {
-    const std::vector<int> chain = tarnvelt::ChooseChain(board, Strategy::Random, random);
-    EXPECT_TRUE(FollowsTheRules(board, chain)) << draw;
+  // A lone tile far above the rest in the last slot takes the sums off machine words.
+  for (const int far : {0, 300}) {
+    ExponentBoard board = Board({{1, 1, 2, 3, 4}, {16, 18, 16, 18, 16, 9, 9}});
+    if (far > 0) board[39] = far;
+    engine::Random random(1);
+    EXPECT_EQ(tarnvelt::ChooseChain(board, Strategy::Longest, random), (std::vector<int>{0, 1, 2, 3, 4})) << far;
+    const std::vector<int> greedy = tarnvelt::ChooseChain(board, Strategy::Greedy, random);
+    ASSERT_EQ(greedy.size(), 2u) << far;
+    EXPECT_EQ(greedy[0] + greedy[1], 13 + 14) << far;
+    for (int draw = 0; draw < 50; ++draw) {
+      const std::vector<int> chain = tarnvelt::ChooseChain(board, Strategy::Random, random);
+      EXPECT_TRUE(FollowsTheRules(board, chain)) << draw;
+    }
   }
 }
 
