@@ -177,4 +177,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasBlend,
                                            BlendCase{"OffTheEdges", {-11, 80}, 255, kWhole}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct GroundCase {
+  const char* name;
+  SDL_Point at;
+  Uint8 opacity;
+  SDL_Rect clip;
+  SDL_Point secondAt;  // x < 0: no second picture
+  SDL_Rect translucent;  // empty: none
+  SDL_Rect touched;      // drawn past the canvas; empty: none
+};
+
+class CanvasGround : public ::testing::TestWithParam<GroundCase> {};
+
+// A picture on a tile's face, frame after frame (blended, then kept over the face and
+// copied): every frame as the renderer's copy draws it over the face, also where the face is
+// not plain any more (a corner's soft edge, a translucent fill, an earlier picture, pixels
+// the renderer drew) or clipped.
+TEST_P(CanvasGround, DrawsEveryFrameWhatTheRenderersCopyDraws) {
+  const GroundCase& c = GetParam();
+  const Surface picture = Picture();
+  constexpr SDL_Rect kFace{4, 8, 88, 70};
+  constexpr int kRadius = 14;
+  constexpr SDL_Color kColor{70, 140, 220, 255};
+  // The face and what is drawn over it before the pictures, on `surface`.
+  auto face = [&](backends::SoftwareCanvas& canvas, SDL_Surface* surface) {
+    canvas.Target(surface, &c.clip);
+    canvas.FillRoundedRect(kFace.x, kFace.y, kFace.x + kFace.w, kFace.y + kFace.h, kRadius, kColor);
+    if (c.translucent.w > 0) canvas.Fill(c.translucent, {255, 255, 255, 100});
+    if (c.touched.w > 0) {
+      SDL_FillRect(surface, &c.touched, 0xff102030u);
+      canvas.Touched(c.touched);
+    }
+  };
+  Surface expected = Background();
+  Surface drawn = Background();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected.get());
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    backends::TextureAtlas atlas(renderer, false);
+    const backends::Piece piece = atlas.Store(picture.get(), true);
+    ASSERT_NE(piece.runs, nullptr);
+    backends::SoftwareCanvas reference;
+    face(reference, expected.get());
+    SDL_RenderSetClipRect(renderer, &c.clip);
+    SDL_SetTextureAlphaMod(piece.texture, c.opacity);
+    for (const SDL_Point at : {c.at, c.secondAt}) {
+      if (at.x < 0) continue;
+      const SDL_Rect where{at.x, at.y, picture->w, picture->h};
+      SDL_RenderCopy(renderer, piece.texture, nullptr, &where);
+    }
+    SDL_RenderFlush(renderer);
+
+    backends::SoftwareCanvas canvas;
+    for (int frame = 0; frame < 3; ++frame) {
+      drawn = Background();
+      face(canvas, drawn.get());
+      canvas.Blend(*piece.runs, c.at.x, c.at.y, c.opacity);
+      if (c.secondAt.x >= 0) canvas.Blend(*piece.runs, c.secondAt.x, c.secondAt.y, c.opacity);
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ExpectSamePixels(drawn, expected);
+    }
+    atlas.Release(piece);
+  }
+  SDL_DestroyRenderer(renderer);
+}
+
+constexpr SDL_Point kNone{-1, -1};
+constexpr SDL_Rect kEmpty{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasGround,
+    ::testing::Values(GroundCase{"OnThePlainFace", {20, 30}, 255, kWhole, kNone, kEmpty, kEmpty},
+                      GroundCase{"Faded", {20, 30}, 140, kWhole, kNone, kEmpty, kEmpty},
+                      GroundCase{"OverACornersSoftEdge", {6, 10}, 255, kWhole, kNone, kEmpty, kEmpty},
+                      GroundCase{"InACornersPlainPart", {19, 8}, 255, kWhole, kNone, kEmpty, kEmpty},
+                      GroundCase{"Clipped", {20, 30}, 255, {30, 0, 66, 96}, kNone, kEmpty, kEmpty},
+                      GroundCase{"OverAnotherPicture", {20, 30}, 255, kWhole, {35, 40}, kEmpty, kEmpty},
+                      GroundCase{"BesideAnotherPicture", {6, 24}, 255, kWhole, {40, 50}, kEmpty, kEmpty},
+                      GroundCase{"OverATranslucentFill", {20, 30}, 255, kWhole, kNone, {30, 35, 10, 10}, kEmpty},
+                      GroundCase{"OverWhatTheRendererDrew", {20, 30}, 255, kWhole, kNone, kEmpty, {25, 35, 10, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

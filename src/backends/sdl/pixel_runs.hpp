@@ -30,12 +30,24 @@ class PixelRuns {
   const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<std::size_t>(y)]; }
   const Uint32* Pixels() const { return pixels_.data(); }
 
+  // The picture as drawn whole over a plain ground, kept with it for whoever draws it: a
+  // label drawn on the same tile frame after frame is then copied rather than blended.
+  // `pixels` stays empty until the picture comes to the same ground a second time.
+  struct OnGround {
+    Uint32 ground;
+    Uint8 opacity;
+    std::vector<Uint32> pixels;  // Width() × Height()
+  };
+  static constexpr std::size_t kMostGrounds = 4;  // then the oldest is dropped
+  std::vector<OnGround>& Grounds() const { return grounds_; }
+
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> rows_;  // height + 1 entries: each row's first run
   std::vector<Run> runs_;
   std::vector<Uint32> pixels_;
+  mutable std::vector<OnGround> grounds_;
 };
 
 }  // namespace backends

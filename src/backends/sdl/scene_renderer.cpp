@@ -14,6 +14,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kFeather = 1.0f;  // output pixels of soft edge on every shape
 constexpr int kNoClipYet = -2;    // before the first item's clip is set
+// Larger than any output, in output pixels.
+constexpr SDL_Rect kEverywhere{0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2};
 // The pattern in the bars beside (or above and below) the screen: faint dots on a grid.
 constexpr float kBarDotPitch = 36.0f;  // output pixels
 constexpr int kBarDotRadius = 2;
@@ -134,6 +136,8 @@ void SceneRenderer::Flush() {
     opaqueMesh_.Flush(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
+  // Triangles drawn past the canvas may land anywhere.
+  if (direct_ && !mesh_.Empty()) direct_->Touched(kEverywhere);
   mesh_.Flush(renderer_);
 }
 
@@ -296,7 +300,7 @@ void SceneRenderer::DimWindow(const DrawItem& item) {
   if (direct_) {
     Sync();
     direct_->Clip(nullptr);
-    direct_->Fill({0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2}, color);
+    direct_->Fill(kEverywhere, color);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -605,6 +609,12 @@ void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color t
     return;
   }
   Flush();  // what came before stays below
+  if (direct_) {
+    const int x = static_cast<int>(std::floor(where.x));
+    const int y = static_cast<int>(std::floor(where.y));
+    direct_->Touched({x, y, static_cast<int>(std::ceil(where.x + where.w)) - x + 1,
+                      static_cast<int>(std::ceil(where.y + where.h)) - y + 1});
+  }
   SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(piece.texture, tint.a);
   SDL_RenderCopyF(renderer_, piece.texture, &piece.rect, &where);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 #include "backends/sdl/mask_cache.hpp"
@@ -115,6 +116,34 @@ void Store(Uint32* from, int count, Uint32 value) {
   std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(value), static_cast<std::size_t>(count));
 }
 
+// Row `row` of the picture, its columns from `left` to `right`, onto `dst` (where the row's
+// first pixel goes).
+void BlendRow(const PixelRuns& picture, int row, Uint32* dst, int left, int right, Uint8 opacity) {
+  const Uint32* pixels = picture.Pixels();
+  const PixelRuns::Run* end = picture.RowBegin(row + 1);
+  for (const PixelRuns::Run* run = picture.RowBegin(row); run != end; ++run) {
+    const int from = std::max<int>(run->x, left);
+    const int to = std::min<int>(run->x + run->length, right);
+    const Uint32* src = pixels + run->first - run->x;
+    if (opacity == 255) {
+      if (from < to) OverRun(dst + from, src + from, to - from);
+      continue;
+    }
+    for (int i = from; i < to; ++i) Over(dst[i], src[i], src[i] >> 24, opacity);
+  }
+}
+
+// Inline: a library call per ground and drawing costs more than the test.
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 && b.w > 0 &&
+         b.h > 0;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
 }  // namespace
 
 // SDL's blended fill: each channel of the destination scaled by what the colour leaves
@@ -140,6 +169,7 @@ bool SoftwareCanvas::Supports(const SDL_Surface* surface) {
 
 void SoftwareCanvas::Target(SDL_Surface* surface, const SDL_Rect* clip) {
   surface_ = surface;
+  grounds_.clear();
   Clip(clip);
 }
 
@@ -150,6 +180,7 @@ void SoftwareCanvas::Clip(const SDL_Rect* clip) {
 
 void SoftwareCanvas::Clear(SDL_Color color, const SDL_Rect& keep) {
   color.a = 255;
+  grounds_.clear();
   const SDL_Rect whole{0, 0, surface_->w, surface_->h};
   SDL_Rect kept;
   if (!SDL_IntersectRect(&keep, &whole, &kept)) kept = {0, 0, 0, 0};
@@ -166,6 +197,7 @@ void SoftwareCanvas::Clear(SDL_Color color, const SDL_Rect& keep) {
 void SoftwareCanvas::Fill(const SDL_Rect& rect, SDL_Color color) {
   SDL_Rect inside;
   if (color.a == 0 || !SDL_IntersectRect(&rect, &clip_, &inside)) return;
+  Cover(inside);
   for (int y = inside.y; y < inside.y + inside.h; ++y) Run(At(inside.x, y), inside.w, color);
 }
 
@@ -193,11 +225,17 @@ const SoftwareCanvas::Corner& SoftwareCanvas::CornerOf(int radius) {
 
 void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color) {
   if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
+  const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+  Cover(box);
   // What lies at the outer corner is most likely what all the soft pixels lie on.
   const bool grounded = radius > 0 && x0 >= clip_.x && x0 < clip_.x + clip_.w && y0 >= clip_.y && y0 < clip_.y + clip_.h;
   const Uint32 under = grounded ? *At(x0, y0) : 0;
   Fill({x0, y0 + radius, x1 - x0, y1 - y0 - 2 * radius}, color);
-  if (radius <= 0) return;
+  const bool ground = color.a == 255 && 2 * radius <= std::min(box.w, box.h);
+  if (radius <= 0) {
+    if (ground) grounds_.push_back({box, 0, nullptr, clip_, Pack(0xff, color.r, color.g, color.b), {}, 0});
+    return;
+  }
   const Corner& corner = CornerOf(radius);
   Lit* lit = grounded ? &LitFor(radius, color, under) : nullptr;
   for (int row = 0; row < radius; ++row) {
@@ -217,6 +255,52 @@ void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius,
     Row(y0 + row, x0, x1, edge, color);
     Row(y1 - 1 - row, x0, x1, edge, color);
   }
+  if (ground) grounds_.push_back({box, radius, &corner, clip_, Pack(0xff, color.r, color.g, color.b), {}, 0});
+}
+
+SoftwareCanvas::Ground* SoftwareCanvas::GroundUnder(const SDL_Rect& rect) {
+  // Grounds never overlap: a shape drawn over one ends it.
+  for (Ground& g : grounds_) {
+    if (!Contains(g.box, rect)) continue;
+    if (!Contains(g.clip, rect) || g.usedCount == static_cast<int>(g.used.size())) return nullptr;
+    if (g.corner) {
+      // A corner's plain part narrows towards the shape's edge: the rect's outermost rows tell.
+      for (const int row : {rect.y - g.box.y, g.box.y + g.box.h - rect.y - rect.h}) {
+        if (row >= g.radius) continue;
+        const int solid = g.corner->solidFrom[static_cast<std::size_t>(row)];
+        if (rect.x < g.box.x + solid || rect.x + rect.w > g.box.x + g.box.w - solid) return nullptr;
+      }
+    }
+    for (int i = 0; i < g.usedCount; ++i) {
+      if (Overlap(g.used[static_cast<std::size_t>(i)], rect)) return nullptr;
+    }
+    return &g;
+  }
+  return nullptr;
+}
+
+void SoftwareCanvas::Cover(const SDL_Rect& rect) {
+  std::erase_if(grounds_, [&](const Ground& g) { return Overlap(g.box, rect); });
+}
+
+const Uint32* SoftwareCanvas::OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity) {
+  auto& grounds = picture.Grounds();
+  const auto found = std::find_if(grounds.begin(), grounds.end(), [&](const PixelRuns::OnGround& g) {
+    return g.ground == ground && g.opacity == opacity;
+  });
+  if (found == grounds.end()) {
+    if (grounds.size() >= PixelRuns::kMostGrounds) grounds.erase(grounds.begin());
+    grounds.push_back({ground, opacity, {}});
+    return nullptr;
+  }
+  if (found->pixels.empty()) {
+    const int w = picture.Width();
+    found->pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(picture.Height()), ground);
+    for (int row = 0; row < picture.Height(); ++row) {
+      BlendRow(picture, row, found->pixels.data() + static_cast<std::ptrdiff_t>(row) * w, 0, w, opacity);
+    }
+  }
+  return found->pixels.data();
 }
 
 SoftwareCanvas::Lit& SoftwareCanvas::LitFor(int radius, SDL_Color color, Uint32 under) {
@@ -286,24 +370,22 @@ void SoftwareCanvas::Blend(const PixelRuns& picture, int x, int y, Uint8 opacity
   SDL_Rect inside;
   const SDL_Rect wanted{x, y, picture.Width(), picture.Height()};
   if (opacity == 0 || !SDL_IntersectRect(&wanted, &clip_, &inside)) return;
+  if (Ground* ground = GroundUnder(inside)) {
+    ground->used[static_cast<std::size_t>(ground->usedCount++)] = inside;
+    if (const Uint32* over = OnGround(picture, ground->pixel, opacity)) {
+      for (int row = inside.y; row < inside.y + inside.h; ++row) {
+        std::memcpy(At(inside.x, row), over + static_cast<std::ptrdiff_t>(row - y) * picture.Width() + (inside.x - x),
+                    static_cast<std::size_t>(inside.w) * sizeof(Uint32));
+      }
+      return;
+    }
+  } else {
+    Cover(inside);
+  }
   // The columns shown, in the picture's own.
   const int left = inside.x - x;
   const int right = left + inside.w;
-  const Uint32* pixels = picture.Pixels();
-  for (int row = inside.y; row < inside.y + inside.h; ++row) {
-    Uint32* dst = At(x, row);
-    const PixelRuns::Run* end = picture.RowBegin(row - y + 1);
-    for (const PixelRuns::Run* run = picture.RowBegin(row - y); run != end; ++run) {
-      const int from = std::max<int>(run->x, left);
-      const int to = std::min<int>(run->x + run->length, right);
-      const Uint32* src = pixels + run->first - run->x;
-      if (opacity == 255) {
-        if (from < to) OverRun(dst + from, src + from, to - from);
-        continue;
-      }
-      for (int i = from; i < to; ++i) Over(dst[i], src[i], src[i] >> 24, opacity);
-    }
-  }
+  for (int row = inside.y; row < inside.y + inside.h; ++row) BlendRow(picture, row - y, At(x, row), left, right, opacity);
 }
 
 }  // namespace backends

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -35,8 +36,11 @@ class SoftwareCanvas {
   // their edges soft over one pixel.
   void FillRoundedRect(int x0, int y0, int x1, int y1, int radius, SDL_Color color);
   // A picture copied unscaled with its top left at x, y, its opacity modulated by `opacity`,
-  // blended as the renderer blends a texture.
+  // blended as the renderer blends a texture. Wholly on the plain part of an opaque rounded
+  // rectangle drawn before, it is copied as it was blended on that colour before.
   void Blend(const PixelRuns& picture, int x, int y, Uint8 opacity);
+  // What the renderer drew on the target within `rect`, past the canvas.
+  void Touched(const SDL_Rect& rect) { Cover(rect); }
 
  private:
   // A corner's coverage, row by row from its outer edge: `alpha` of radius × radius pixels
@@ -86,11 +90,30 @@ class SoftwareCanvas {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + x;
   }
 
+  // Where an opaque rounded rectangle left its colour plain (within its clip, its corners'
+  // soft pixels excepted), and the pictures drawn on it since.
+  struct Ground {
+    SDL_Rect box;
+    int radius;
+    const Corner* corner;  // nullptr when square
+    SDL_Rect clip;
+    Uint32 pixel;
+    std::array<SDL_Rect, 2> used;
+    int usedCount;
+  };
+  // The ground `rect` lies on wholly, where no picture has been drawn yet, or nullptr.
+  Ground* GroundUnder(const SDL_Rect& rect);
+  // Drawing within `rect` that leaves no ground plain there.
+  void Cover(const SDL_Rect& rect);
+  // The picture over `ground`'s colour, made the second time it lands on it; nullptr before.
+  const Uint32* OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity);
+
   SDL_Surface* surface_ = nullptr;
   SDL_Rect clip_{};
   std::map<int, Corner> corners_;
   std::map<LitKey, Lit> lit_;
   FillTable table_;
+  std::vector<Ground> grounds_;
 };
 
 }  // namespace backends
