@@ -1,6 +1,9 @@
 #include "board/board_rules.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "board/number_names.hpp"
@@ -29,6 +32,10 @@ bool NeighbourByCosine(int from, int to) {
 // From the sum's length in binary digits, not by doubling up to it: the preview asks for it in
 // every poll while a finger is down.
 engine::BigInteger MergeResult(const engine::BigInteger& sum) {
+  // A sum in a machine word, as in nearly every chain, is far below the largest tile.
+  if (const std::optional<std::uint64_t> word = engine::ToWord(sum)) {
+    return *word <= 2 ? engine::BigInteger(2) : PowerOfTwo(static_cast<std::int32_t>(std::bit_width(*word - 1)));
+  }
   static const engine::BigInteger largest = PowerOfTwo(kLargestTileExponent);
   if (sum >= largest) return largest;
   if (sum <= 2) return 2;

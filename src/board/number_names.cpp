@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,20 @@ std::int32_t ExponentOf(const engine::BigInteger& n) {
 }
 
 TileShortForm TileShortFormOf(const engine::BigInteger& n) {
+  // The same in a machine word, where every tile of a game in play is: each label written
+  // goes through here.
+  if (const std::optional<std::uint64_t> word = engine::ToWord(n)) {
+    std::uint64_t power = 1;
+    int k = 0;
+    while (*word / 1000 >= power) {
+      power *= 1000;
+      ++k;
+    }
+    char digits[24];
+    std::string text(digits, std::to_chars(digits, digits + sizeof digits, *word / power).ptr);
+    text += Units()[k];
+    return {std::move(text), k};
+  }
   // Dividing by 1000 k times, each rounded toward zero, equals one division by 1000^k, where
   // k is the largest with 1000^k <= n (at most the last suffix); values below 1000 keep k = 0.
   const auto& powers = PowersOfThousand();
@@ -109,6 +124,8 @@ void CountUnit(engine::PreferenceStore& prefs, int unitIndex) {
 
 engine::BigInteger PowerOfTwo(std::int32_t e) {
   if (e < 0) return 0;
+  // One that fits a word is made from it, without a shift of a temporary.
+  if (e < std::numeric_limits<unsigned long>::digits) return engine::BigInteger(1UL << e);
   // A shift by an unsigned long works with either big integer library.
   return engine::BigInteger(1) << static_cast<unsigned long>(e);
 }

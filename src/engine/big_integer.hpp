@@ -8,6 +8,7 @@
 #include <gmpxx.h>
 #endif
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,8 @@ BigInteger FromDouble(double value);
 std::optional<long> PowerOfTwoExponent(const BigInteger& value);
 // Binary digits of the magnitude: 0 for 0, e + 1 for 2^e.
 unsigned long BitLength(const BigInteger& value);
+// The value as a machine word when it is one (0 to 2^64 - 1), for the paths most values in play
+// take without the library.
+std::optional<std::uint64_t> ToWord(const BigInteger& value);
 
 }  // namespace engine

@@ -57,4 +57,9 @@ unsigned long BitLength(const BigInteger& value) {
   return static_cast<unsigned long>(value < 0 ? mp::msb(BigInteger(-value)) : mp::msb(value)) + 1;
 }
 
+std::optional<std::uint64_t> ToWord(const BigInteger& value) {
+  if (value < 0 || value > std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
+  return value.convert_to<std::uint64_t>();
+}
+
 }  // namespace engine

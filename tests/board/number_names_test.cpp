@@ -72,6 +72,10 @@ TEST(TileShortFormTest, TruncatesToThreeDigitsAndSuffix) {
       {PowerOfTwo(39), "549B"},
       {PowerOfTwo(40), "1a"},
       {PowerOfTwo(50), "1b"},
+      // Either side of a machine word, where the division changes its path.
+      {PowerOfTwo(64) - 1, "18c"},
+      {PowerOfTwo(64), "18c"},
+      {PowerOfThousand(7) - 1, "999c"},
       {PowerOfTwo(100), "1g"},
       {PowerOfTwo(808), "1bz"},
       {PowerOfTwo(817), "873bz"},
@@ -146,6 +150,13 @@ TEST(ScoreShortFormTest, PrintsAllDigitsWithTheLastSuffix) {
   EXPECT_EQ(label.substr(digits.size()), kInfinity);
   EXPECT_EQ(digits.size(), 62u);
   EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << label;
+}
+
+TEST(PowerOfTwoTest, IsTwoToTheExponentEitherSideOfAMachineWord) {
+  for (std::int32_t e : {0, 1, 31, 32, 62, 63, 64, 65, 1023}) {
+    EXPECT_EQ(tarnvelt::PowerOfTwo(e), PowerOfTwo(static_cast<unsigned long>(e))) << "2^" << e;
+  }
+  EXPECT_EQ(tarnvelt::PowerOfTwo(-1), 0);
 }
 
 TEST(ExponentOfTest, IsExactForEveryPowerOfTwoInRange) {

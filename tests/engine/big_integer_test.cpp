@@ -74,11 +74,25 @@ TEST(BigInteger, FromDoubleTruncatesAndPowersOfTwoAreRecognised) {
   EXPECT_EQ(PowerOfTwoExponent(12), std::nullopt);
   EXPECT_EQ(PowerOfTwoExponent(0), std::nullopt);
   EXPECT_EQ(PowerOfTwoExponent(-8), std::nullopt);
+  // Either side of a machine word, where the look changes its path.
+  EXPECT_EQ(PowerOfTwoExponent(Pow2(63)), 63);
+  EXPECT_EQ(PowerOfTwoExponent(Pow2(64)), 64);
+  EXPECT_EQ(PowerOfTwoExponent(Pow2(64) - 1), std::nullopt);
+  EXPECT_EQ(PowerOfTwoExponent(Pow2(63) + Pow2(62)), std::nullopt);
+  EXPECT_EQ(PowerOfTwoExponent(Pow2(65) + 1), std::nullopt);
   EXPECT_EQ(BitLength(0), 0u);
   EXPECT_EQ(BitLength(1), 1u);
   EXPECT_EQ(BitLength(Pow2(70)), 71u);
   EXPECT_EQ(BitLength(Pow2(70) - 1), 70u);
   EXPECT_EQ(BitLength(-5), 3u);
+}
+
+TEST(BigInteger, AMachineWordIsZeroToTwoToTheSixtyFourLessOne) {
+  EXPECT_EQ(ToWord(0), std::uint64_t{0});
+  EXPECT_EQ(ToWord(1234567), std::uint64_t{1234567});
+  EXPECT_EQ(ToWord(Pow2(64) - 1), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(ToWord(Pow2(64)), std::nullopt);
+  EXPECT_EQ(ToWord(-1), std::nullopt);
 }
 
 }  // namespace
