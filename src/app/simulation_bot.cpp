@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -44,13 +45,26 @@ template <class Sum>
 struct Search {
   using Chain = std::array<int, rules::kTileCount>;
 
+  // Each slot's neighbours that may come next in a chain, as bit sets, which the walk visits
+  // lowest slot first as it would the neighbour lists: of equal value (the second tile), and of
+  // equal value or its double (every further one).
   Search(const ExponentBoard& board, Strategy strategy, const std::array<Sum, rules::kTileCount>& values)
-      : board(board), strategy(strategy), values(values) {}
+      : strategy(strategy), values(values) {
+    const NeighbourTable& neighbours = Neighbours();
+    for (std::size_t slot = 0; slot < board.size(); ++slot) {
+      for (int next : neighbours[slot]) {
+        if (next < 0) break;
+        const int value = board[static_cast<std::size_t>(next)];
+        if (value == board[slot]) equal[slot] |= std::uint64_t{1} << next;
+        if (Follows(2, board[slot], value)) equalOrDouble[slot] |= std::uint64_t{1} << next;
+      }
+    }
+  }
 
-  const ExponentBoard& board;
   Strategy strategy;
-  const NeighbourTable& neighbours = Neighbours();
   const std::array<Sum, rules::kTileCount>& values;
+  std::array<std::uint64_t, rules::kTileCount> equal{};
+  std::array<std::uint64_t, rules::kTileCount> equalOrDouble{};
   int steps = 0;
   Chain chain{};
   int length = 0;
@@ -79,11 +93,10 @@ struct Search {
       bestLength = length;
       bestSum = sum;
     }
-    const int last = chain[static_cast<std::size_t>(length - 1)];
-    const int newest = board[static_cast<std::size_t>(last)];
-    for (int next : neighbours[static_cast<std::size_t>(last)]) {
-      if (next < 0 || steps >= kSearchSteps) return;
-      if ((used >> next) & 1 || !Follows(length, newest, board[static_cast<std::size_t>(next)])) continue;
+    const auto last = static_cast<std::size_t>(chain[static_cast<std::size_t>(length - 1)]);
+    for (std::uint64_t open = (length >= 2 ? equalOrDouble[last] : equal[last]) & ~used; open != 0; open &= open - 1) {
+      if (steps >= kSearchSteps) return;
+      const int next = std::countr_zero(open);
       ++steps;
       chain[static_cast<std::size_t>(length++)] = next;
       used |= std::uint64_t{1} << next;
