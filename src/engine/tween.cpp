@@ -65,7 +65,10 @@ float Evaluate(Ease ease, float t) {
 
 struct TweenRunner::Tween {
   Kind kind = Kind::Move;
-  std::weak_ptr<GameObject> target;
+  // The target while `alive` says it is there: a frame only looks, without taking a share of
+  // it for every tween (the world runs on one thread, and a tween's write destroys nothing).
+  GameObject* target = nullptr;
+  std::weak_ptr<GameObject> alive;
   Ticks start = 0;
   Ticks end = 0;
   Vec3 from;
@@ -110,7 +113,8 @@ TweenRunner::~TweenRunner() = default;
 TweenRunner::Tween& TweenRunner::Begin(Kind kind, GameObject& target, double seconds, Callback onComplete) {
   Tween& tween = tweens_.emplace_back();
   tween.kind = kind;
-  tween.target = target.weak_from_this();
+  tween.target = &target;
+  tween.alive = target.weak_from_this();
   tween.start = clock_;
   tween.end = clock_ + std::max<Ticks>(0, ToTicks(seconds));
   tween.onComplete = std::move(onComplete);
@@ -155,8 +159,7 @@ void TweenRunner::Shake(GameObject& target, const ShakeSettings& settings, Callb
 
 void TweenRunner::Kill(const GameObject& target) {
   std::erase_if(tweens_, [&target](const Tween& tween) {
-    auto object = tween.target.lock();
-    return !object || object.get() == &target;
+    return tween.alive.expired() || tween.target == &target;
   });
 }
 
@@ -166,10 +169,9 @@ void TweenRunner::Advance() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     Tween& tween = tweens_[i];
-    auto object = tween.target.lock();
-    if (!object || object->Destroyed()) continue;  // dropped without its callback
+    if (tween.alive.expired() || tween.target->Destroyed()) continue;  // dropped without its callback
     const bool done = now >= tween.end;
-    tween.Apply(*object, done ? 1.0f : tween.Progress(now));
+    tween.Apply(*tween.target, done ? 1.0f : tween.Progress(now));
     if (done) {
       if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
       continue;
