@@ -86,11 +86,12 @@ TEST_F(DesktopTest, TheWindowedGamePlaysItsFirstSecondsAndSavesTheNewBoard) {
   EXPECT_NE(prefs.find("\"saveTileNumbers\""), std::string::npos) << prefs;
 }
 
-// SDL's disk audio driver writes what the device would play into a file: 16-bit samples. Five
-// seconds, as the music is made after the first frame and a sanitizer build makes it slowly.
+// SDL's disk audio driver writes what the device would play into a file: 16-bit samples.
+// Twelve seconds, as the music is made on a worker after the first frame, which a sanitizer
+// build on a busy machine slows well past five (seen: silence at five under a parallel build).
 TEST_F(DesktopTest, TheWindowedGameIsHeard) {
   const fs::path sound = dir_ / "sound.raw";
-  WindowRun run = Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "' TARNVELT_FRAMES=300");
+  WindowRun run = Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sound.string() + "' TARNVELT_FRAMES=720");
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream file(sound, std::ios::binary);
   ASSERT_TRUE(file) << run.output;
