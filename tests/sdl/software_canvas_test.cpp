@@ -134,15 +134,18 @@ struct BlendCase {
   SDL_Point at;
   Uint8 opacity;
   SDL_Rect clip;
+  bool reordered = false;  // red and blue the other way round (as SVGs load)
 };
 
 class CanvasBlend : public ::testing::TestWithParam<BlendCase> {};
 
 // The canvas draws a picture from its runs pixel for pixel as the software renderer copies
-// its texture: at full and modulated opacity, clipped, partly off the target.
+// its texture: at full and modulated opacity, clipped, partly off the target, red and blue
+// either way round.
 TEST_P(CanvasBlend, DrawsWhatTheRenderersCopyDraws) {
   const BlendCase& c = GetParam();
-  const Surface picture = Picture();
+  Surface picture = Picture();
+  if (c.reordered) picture.reset(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ABGR8888, 0));
   Surface expected = Background();
   Surface drawn = Background();
   {
@@ -174,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasBlend,
                                            BlendCase{"Faded", {10, 20}, 140, kWhole},
                                            BlendCase{"Clipped", {7, 3}, 255, {13, 9, 27, 10}},
                                            BlendCase{"ClippedFaded", {7, 3}, 77, {9, 0, 30, 96}},
-                                           BlendCase{"OffTheEdges", {-11, 80}, 255, kWhole}),
+                                           BlendCase{"OffTheEdges", {-11, 80}, 255, kWhole},
+                                           BlendCase{"Reordered", {10, 20}, 255, kWhole, true},
+                                           BlendCase{"ReorderedFaded", {10, 20}, 140, kWhole, true},
+                                           BlendCase{"ReorderedClipped", {7, 3}, 255, {13, 9, 27, 10}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct GroundCase {

@@ -8,9 +8,12 @@ namespace backends {
 PixelRuns PixelRuns::Of(const SDL_Surface* surface) {
   PixelRuns runs;
   constexpr int kMost = std::numeric_limits<std::uint16_t>::max();
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->w > kMost || surface->h > kMost) {
+  const Uint32 format = surface ? surface->format->format : 0;
+  if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) || surface->w > kMost ||
+      surface->h > kMost) {
     return runs;
   }
+  runs.reordered_ = format == SDL_PIXELFORMAT_ABGR8888;
   runs.width_ = surface->w;
   runs.height_ = surface->h;
   runs.rows_.reserve(static_cast<std::size_t>(surface->h) + 1);
@@ -35,6 +38,11 @@ PixelRuns PixelRuns::Of(const SDL_Surface* surface) {
       runs.runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(to - start),
                             static_cast<std::uint32_t>(runs.pixels_.size())});
       runs.pixels_.insert(runs.pixels_.end(), row + start, row + to);
+      if (runs.reordered_) {
+        for (auto p = runs.pixels_.end() - (to - start); p != runs.pixels_.end(); ++p) {
+          *p = (*p & 0xff00ff00u) | ((*p >> 16) & 0xffu) | ((*p & 0xffu) << 16);
+        }
+      }
       x = to;
     }
   }

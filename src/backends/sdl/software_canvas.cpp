@@ -55,6 +55,24 @@ Uint32 OverModulated(Uint32 src, Uint32 dst, Uint32 alpha) {
   dst = OverModulated(src, dst, modulated);
 }
 
+// SDL's blitter for a picture whose red and blue lie the other way round from the target's, at
+// full opacity: each colour channel d + ((s − d) × alpha >> 8), the opacity
+// alpha + (d × (255 − alpha) >> 8); opaque pixels copied, clear ones left.
+[[gnu::always_inline]] inline void OverReordered(Uint32& dst, Uint32 src) {
+  const Uint32 alpha = src >> 24;
+  if (alpha == 255) {
+    dst = src;
+    return;
+  }
+  if (alpha == 0) return;
+  auto mix = [&](int shift) {
+    const int s = static_cast<int>(Channel(src, shift));
+    const int d = static_cast<int>(Channel(dst, shift));
+    return static_cast<Uint32>(d + (((s - d) * static_cast<int>(alpha)) >> 8));
+  };
+  dst = Pack(alpha + ((Channel(dst, 24) * (255 - alpha)) >> 8), mix(16), mix(8), mix(0));
+}
+
 // Pixels of their own opacity over `dst`, as `Over` draws them at full opacity.
 // Four at a time where the processor can, each channel in a 16-bit lane.
 void OverRun(Uint32* dst, const Uint32* src, int count) {
@@ -125,6 +143,10 @@ void BlendRow(const PixelRuns& picture, int row, Uint32* dst, int left, int righ
     const int from = std::max<int>(run->x, left);
     const int to = std::min<int>(run->x + run->length, right);
     const Uint32* src = pixels + run->first - run->x;
+    if (opacity == 255 && picture.Reordered()) {
+      for (int i = from; i < to; ++i) OverReordered(dst[i], src[i]);
+      continue;
+    }
     if (opacity == 255) {
       if (from < to) OverRun(dst + from, src + from, to - from);
       continue;

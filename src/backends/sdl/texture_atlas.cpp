@@ -31,7 +31,7 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   piece.rect = {0, 0, surface->w, surface->h};
   Uint32 format = 0;
   if (!shared_ && piece.texture && SDL_QueryTexture(piece.texture, &format, nullptr, nullptr, nullptr) == 0 &&
-      format == SDL_PIXELFORMAT_ARGB8888) {
+      format == surface->format->format) {
     PixelRuns runs = PixelRuns::Of(surface);
     if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
   }
