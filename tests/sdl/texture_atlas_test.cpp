@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -82,7 +83,7 @@ TEST_F(AtlasTest, LastingPicturesShareAPageApartFromEachOtherAndFromTheWhiteCorn
       for (int x = 0; x < sizes[i].first; ++x) ASSERT_EQ(At(target_.get(), x, y), At(expected.get(), x, y)) << i;
     }
   }
-  Show({pieces.front().texture, white, 0});
+  Show({pieces.front().texture, white, pieces.front().size, 0});
   EXPECT_EQ(At(target_.get(), 0, 0), 0xffffffffu);
   EXPECT_EQ(At(target_.get(), 3, 3), 0xffffffffu);
   for (const Piece& piece : pieces) atlas.Release(piece);
@@ -108,6 +109,8 @@ struct OwnCase {
   bool shared;
   bool lasting;
   int width;
+  SDL_Rect rect;    // where the picture lies in its texture
+  SDL_Point size;   // the texture's size
 };
 
 class AtlasOwnTexture : public AtlasTest, public ::testing::WithParamInterface<OwnCase> {};
@@ -119,18 +122,44 @@ TEST_P(AtlasOwnTexture, GivesThePictureATextureOfItsOwn) {
   const Piece piece = atlas.Store(picture.get(), c.lasting);
   ASSERT_TRUE(piece);
   EXPECT_EQ(piece.page, -1);
-  const SDL_Rect whole{0, 0, c.width, 8};
-  EXPECT_TRUE(SDL_RectEquals(&piece.rect, &whole));
+  EXPECT_TRUE(SDL_RectEquals(&piece.rect, &c.rect));
+  int w = 0;
+  int h = 0;
+  ASSERT_EQ(SDL_QueryTexture(piece.texture, nullptr, nullptr, &w, &h), 0);
+  EXPECT_EQ(w, c.size.x);
+  EXPECT_EQ(h, c.size.y);
+  EXPECT_EQ(piece.size.x, c.size.x);
+  EXPECT_EQ(piece.size.y, c.size.y);
   Show(piece);
-  EXPECT_EQ(At(target_.get(), 5, 7), At(picture.get(), 5, 7));
+  EXPECT_EQ(At(target_.get(), 0, 0), At(picture.get(), 0, 0));
+  const int last = std::min(c.width, target_->w) - 1;  // what the target shows of it
+  EXPECT_EQ(At(target_.get(), last, 7), At(picture.get(), last, 7));
+  // A shared atlas's picture lies in a clear border, as on a page.
+  if (c.shared) {
+    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect outer{c.rect.x - 1, c.rect.y - 1, c.rect.w + 2, c.rect.h + 2};
+    SDL_RenderCopy(renderer_, piece.texture, &outer, &outer);
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(At(target_.get(), 0, 0) >> 24, 0u);
+    EXPECT_EQ(At(target_.get(), 0, c.rect.y + 8) >> 24, 0u);
+    if (c.rect.x + c.width < target_->w) {
+      EXPECT_EQ(At(target_.get(), c.rect.x + c.width, c.rect.y + 8) >> 24, 0u);
+    }
+    EXPECT_EQ(At(target_.get(), c.rect.x, c.rect.y), At(picture.get(), 0, 0));
+  }
   atlas.Release(piece);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AtlasOwnTexture,
-                         ::testing::Values(OwnCase{"SoftwareRenderer", false, true, 16},
-                                           OwnCase{"ShortLived", true, false, 16},
-                                           OwnCase{"WiderThanAPage", true, true, TextureAtlas::kPageSize}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// On a shared atlas the texture's sides are powers of two, the smallest that hold the
+// picture and its border.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtlasOwnTexture,
+    ::testing::Values(OwnCase{"SoftwareRenderer", false, true, 16, {0, 0, 16, 8}, {16, 8}},
+                      OwnCase{"ShortLived", true, false, 16, {1, 1, 16, 8}, {32, 16}},
+                      OwnCase{"ShortLivedJustFitting", true, false, 30, {1, 1, 30, 8}, {32, 16}},
+                      OwnCase{"WiderThanAPage", true, true, TextureAtlas::kPageSize,
+                              {1, 1, TextureAtlas::kPageSize, 8}, {2 * TextureAtlas::kPageSize, 16}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A label that stays moves into a page at the start of a frame with time for it; one shown
 // for a few frames (a count running up) keeps its own texture.

@@ -32,7 +32,7 @@ class Mesh {
   bool Empty() const { return indices_.empty(); }
   // Whether anything gathered so far covers part of `rect` (by the bounds of each piece).
   bool Overlaps(const SDL_FRect& rect) const;
-  // Whether `Use` with this texture, or `Plain`, keeps what is gathered.
+  // Whether `Use` with this texture, or plain triangles, keep what is gathered.
   bool Keeps(SDL_Texture* texture) const { return texture == texture_; }
   bool KeepsPlain() const { return !texture_ || white_; }
   // Draws and clears the triangles gathered so far.
@@ -40,10 +40,6 @@ class Mesh {
   // What follows is drawn from `texture` (`white`: it has the white corner for plain
   // triangles); what was gathered from another is drawn first.
   void Use(SDL_Renderer* renderer, SDL_Texture* texture, bool white);
-  // Before plain triangles: a texture without a white corner is left.
-  void Plain(SDL_Renderer* renderer) {
-    if (texture_ && !white_) Use(renderer, nullptr, false);
-  }
 
   // `source` of the texture in use (`size` pixels) copied to `where`, its colours multiplied
   // by `tint`.

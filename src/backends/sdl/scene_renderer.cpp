@@ -146,9 +146,10 @@ void SceneRenderer::Use(SDL_Texture* texture, bool white) {
   mesh_.Use(renderer_, texture, white);
 }
 
+// On a graphics card plain triangles sample a page's white corner, so that they are drawn as
+// textured ones are: each other way of drawing costs the driver code of its own.
 void SceneRenderer::Plain() {
-  if (!mesh_.KeepsPlain()) Flush();
-  mesh_.Plain(renderer_);
+  if (!mesh_.KeepsPlain()) Use(atlas_->White(), true);
 }
 
 void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
@@ -158,7 +159,8 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   text_->Promote(began + kPromoteBudget);
   scale_ = box.Scale();
   offset_ = box.Offset();
-  Use(nullptr, false);  // last frame's textures may be gone
+  output_ = box.Output();
+  Use(atlas_->White(), true);  // last frame's textures may be gone
   direct_ = Direct();
   unseen_.clear();
   if (!direct_) PrepareCorners(list);  // the canvas draws corners itself
@@ -266,8 +268,26 @@ void SceneRenderer::Clear(const DrawList& list, const Letterbox& box, const SDL_
   } else {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
     SDL_RenderClear(renderer_);
+    if (!software_ && !warmed_) WarmUp(color);
   }
   DotBars(box, color);
+}
+
+// A driver on the processor builds the code for each way of drawing (opaque, blended from a
+// page) on this thread the first time it is used, and once more when it comes back after the
+// other: tens of milliseconds each, that would hold up later frames. The first frame, which
+// the player waits for anyway, goes through both twice over, on the corner pixel just
+// cleared and in its colour, before anything is drawn there.
+void SceneRenderer::WarmUp(SDL_Color backdrop) {
+  warmed_ = true;
+  const SDL_FRect corner{0.0f, 0.0f, 1.0f, 1.0f};
+  for (int round = 0; round < 2; ++round) {
+    opaque_.Add(corner, backdrop);
+    Flush();
+    Plain();
+    mesh_.Rect(corner, backdrop);
+    Flush();
+  }
 }
 
 // The bars are the background's hue with a faint grid of lighter dots, so that a window of
@@ -301,6 +321,12 @@ void SceneRenderer::DimWindow(const DrawItem& item) {
     Sync();
     direct_->Clip(nullptr);
     direct_->Fill(kEverywhere, color);
+    return;
+  }
+  if (!software_) {
+    Plain();
+    mesh_.Rect({0.0f, 0.0f, output_.x, output_.y}, color);
+    Flush();
     return;
   }
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -592,11 +618,8 @@ void SceneRenderer::Stamp(MaskCache::Shape shape, int radius, SDL_FPoint centre,
 
 void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color tint) {
   if (!software_) {
-    const bool page = piece.page >= 0;
-    Use(piece.texture, page);
-    const SDL_Point size = page ? SDL_Point{TextureAtlas::kPageSize, TextureAtlas::kPageSize}
-                                : SDL_Point{piece.rect.w, piece.rect.h};
-    mesh_.Quad(piece.rect, size, where, tint);
+    Use(piece.texture, piece.page >= 0);
+    mesh_.Quad(piece.rect, piece.size, where, tint);
     return;
   }
   const bool plain = where.w == static_cast<float>(piece.rect.w) && where.h == static_cast<float>(piece.rect.h) &&

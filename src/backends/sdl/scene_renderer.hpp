@@ -47,12 +47,13 @@ class SceneRenderer {
   void Sync();
   // Draws what is gathered: the opaque rectangles, then what blends.
   void Flush();
-  // `Mesh::Use` and `Mesh::Plain`, drawing what is gathered first when they would.
+  // `Mesh::Use`, drawing what is gathered first when it would; `Plain` before plain triangles.
   void Use(SDL_Texture* texture, bool white);
   void Plain();
 
   // `covered` (output pixels) is left as it is, to be painted over whole by the first item.
   void Clear(const DrawList& list, const Letterbox& box, const SDL_Rect& covered);
+  void WarmUp(SDL_Color backdrop);
   SDL_Rect CoveredFirst(const DrawList& list, std::size_t first, const SDL_Rect& screen) const;
   bool OnScreen(const ClipBox& box, const SDL_Rect& screen, SDL_Rect& inside) const;
   bool Clip(const ClipBox* box, const SDL_Rect& screen);
@@ -111,6 +112,7 @@ class SceneRenderer {
   // The software renderer, whose plain fills are fastest unblended, and which draws
   // rectangles and copies rather than triangles.
   bool software_;
+  bool warmed_ = false;  // WarmUp is done
   SDL_Surface* target_;
   SoftwareCanvas canvas_;
   SoftwareCanvas* direct_ = nullptr;  // this frame's canvas, if any
@@ -118,6 +120,7 @@ class SceneRenderer {
   std::vector<const DrawItem*> unseen_;  // this frame's labels and icons that did not show
   float scale_ = 1.0f;
   engine::Vec2 offset_;
+  engine::Vec2 output_;  // the whole output's size, pixels
 };
 
 }  // namespace backends

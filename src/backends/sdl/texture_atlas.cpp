@@ -1,6 +1,7 @@
 #include "backends/sdl/texture_atlas.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace backends {
 
@@ -15,6 +16,17 @@ struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
+// The surface's pixels inside a clear border into `cell` of the texture (the border's size).
+bool UploadBordered(SDL_Texture* texture, const SDL_Rect& cell, SDL_Surface* surface) {
+  std::unique_ptr<SDL_Surface, SurfaceFree> padded(
+      SDL_CreateRGBSurfaceWithFormat(0, cell.w, cell.h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!padded) return false;
+  auto* inner = static_cast<Uint8*>(padded->pixels) + kBorder * padded->pitch + kBorder * 4;
+  return SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                           SDL_PIXELFORMAT_ARGB8888, inner, padded->pitch) == 0 &&
+         SDL_UpdateTexture(texture, &cell, padded->pixels, padded->pitch) == 0;
+}
+
 }  // namespace
 
 TextureAtlas::~TextureAtlas() {
@@ -26,11 +38,13 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   if (shared_ && lasting) {
     if (Piece piece = Place(surface)) return piece;
   }
+  if (shared_) return OwnPage(surface);
   Piece piece;
   piece.texture = OwnTexture(surface);
   piece.rect = {0, 0, surface->w, surface->h};
+  piece.size = {surface->w, surface->h};
   Uint32 format = 0;
-  if (!shared_ && piece.texture && SDL_QueryTexture(piece.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+  if (piece.texture && SDL_QueryTexture(piece.texture, &format, nullptr, nullptr, nullptr) == 0 &&
       format == surface->format->format) {
     PixelRuns runs = PixelRuns::Of(surface);
     if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
@@ -62,6 +76,26 @@ SDL_Texture* TextureAtlas::OwnTexture(SDL_Surface* surface) const {
   return texture;
 }
 
+Piece TextureAtlas::OwnPage(SDL_Surface* surface) const {
+  const SDL_Rect cell{0, 0, surface->w + 2 * kBorder, surface->h + 2 * kBorder};
+  const SDL_Point size{static_cast<int>(std::bit_ceil(static_cast<unsigned>(cell.w))),
+                       static_cast<int>(std::bit_ceil(static_cast<unsigned>(cell.h)))};
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+  if (!texture) return {};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (!UploadBordered(texture, cell, surface)) {
+    SDL_DestroyTexture(texture);
+    return {};
+  }
+  return {texture, {kBorder, kBorder, surface->w, surface->h}, size, -1};
+}
+
+SDL_Texture* TextureAtlas::White() {
+  if (!shared_ || (pages_.empty() && !OpenPage())) return nullptr;
+  return pages_.front().texture;
+}
+
 Piece TextureAtlas::Place(SDL_Surface* surface) {
   const int w = surface->w + 2 * kBorder;
   const int h = surface->h + 2 * kBorder;
@@ -70,17 +104,11 @@ Piece TextureAtlas::Place(SDL_Surface* surface) {
   std::size_t index = 0;
   while (index < pages_.size() && !Fit(pages_[index], w, h, cell)) ++index;
   if (index == pages_.size() && (!OpenPage() || !Fit(pages_[index], w, h, cell))) return {};
-  std::unique_ptr<SDL_Surface, SurfaceFree> padded(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!padded) return {};
-  auto* inner = static_cast<Uint8*>(padded->pixels) + kBorder * padded->pitch + kBorder * 4;
-  if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                        SDL_PIXELFORMAT_ARGB8888, inner, padded->pitch) != 0 ||
-      SDL_UpdateTexture(pages_[index].texture, &cell, padded->pixels, padded->pitch) != 0) {
-    return {};
-  }
+  if (!UploadBordered(pages_[index].texture, cell, surface)) return {};
   Page& page = pages_[index];
   ++page.live;
-  return {page.texture, {cell.x + kBorder, cell.y + kBorder, surface->w, surface->h}, static_cast<int>(index)};
+  return {page.texture, {cell.x + kBorder, cell.y + kBorder, surface->w, surface->h}, {kPageSize, kPageSize},
+          static_cast<int>(index)};
 }
 
 // A cell of w × h on the page's open shelf, or on a new shelf below it.

@@ -14,6 +14,7 @@ namespace backends {
 struct Piece {
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};      // where in the texture
+  SDL_Point size{};     // the texture's own size
   int page = -1;        // the atlas page, or -1 for a texture of its own
   // On a software renderer, the texture's pixels for drawing them straight onto its target
   // (nullptr when they cannot be).
@@ -26,8 +27,12 @@ struct Piece {
 // texture would be a call of its own (a software renderer gains nothing from that, so there
 // every picture keeps a texture of its own). Each page starts with a white square, so that
 // plain fills and triangles join the same calls. A page whose pictures have all been
-// released is used again from the start. On a software renderer each picture also keeps its
-// pixels as runs, to be drawn without the renderer.
+// released is used again from the start. On a graphics card a picture of its own lies in a
+// clear border in a texture whose sides are powers of two, as a page's do: a driver on the
+// processor builds drawing code for each kind of texture it meets (tens of milliseconds on
+// the thread that draws), and the sides' being powers of two or not makes another kind. On a
+// software renderer each picture also keeps its pixels as runs, to be drawn without the
+// renderer.
 class TextureAtlas {
  public:
   // `shared`: pack into pages (a graphics card); else every picture gets its own texture.
@@ -41,6 +46,9 @@ class TextureAtlas {
   Piece Store(SDL_Surface* surface, bool lasting);
   void Release(const Piece& piece);
   bool Shared() const { return shared_; }
+  // The first page, for plain triangles (made now if there is none yet), or nullptr when
+  // the atlas is not shared.
+  SDL_Texture* White();
 
   // Every page's white square's corner, in texture coordinates.
   static constexpr SDL_FPoint kWhite{0.0f, 0.0f};
@@ -60,6 +68,7 @@ class TextureAtlas {
   };
 
   SDL_Texture* OwnTexture(SDL_Surface* surface) const;
+  Piece OwnPage(SDL_Surface* surface) const;
   Piece Place(SDL_Surface* surface);
   bool Fit(Page& page, int w, int h, SDL_Rect& rect) const;
   bool OpenPage();
