@@ -122,13 +122,15 @@ class SimulatedGame {
   }
 
   // Milestone panels hold the board until they are closed, stage after stage; a close button
-  // takes its press once its panel is fully shown.
-  void ClosePanels() {
+  // takes its press once its panel is fully shown. The board they leave, accounted.
+  ExponentBoard ClosePanels() {
     for (int frame = 0; frame < kPanelFrames && (AppConstant::isUiActive || AppConstant::isAdRemoveBlockPanel); ++frame) {
       if (engine::Button* close = VisibleCloseButton()) close->Click();
       session_.Step();
     }
-    Account();
+    const ExponentBoard board = Board();
+    Account(board);
+    return board;
   }
 
   ExponentBoard Board() {
@@ -139,8 +141,7 @@ class SimulatedGame {
 
   // A move, when one is left and the board takes it.
   bool PlayMove() {
-    ClosePanels();
-    const ExponentBoard before = Board();
+    const ExponentBoard before = ClosePanels();
     const std::vector<int> chain = ChooseChain(before, strategy_, random_);
     if (chain.empty()) return false;
     session_.Drag(chain);
