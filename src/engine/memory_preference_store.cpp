@@ -1,5 +1,7 @@
 #include "engine/memory_preference_store.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 const PreferenceStore::Value* MemoryPreferenceStore::Find(std::string_view key) const {
@@ -19,12 +21,25 @@ std::string MemoryPreferenceStore::GetString(std::string_view key) const {
   return text ? *text : std::string();
 }
 
+// A key already there is written in place, without a string made of it.
 void MemoryPreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-  values_.insert_or_assign(std::string(key), Value(value));
+  if (auto it = values_.find(key); it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
 }
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(std::string(key), Value(std::string(value)));
+  if (auto it = values_.find(key); it != values_.end()) {
+    if (auto* text = std::get_if<std::string>(&it->second)) {
+      text->assign(value);
+    } else {
+      it->second = std::string(value);
+    }
+  } else {
+    values_.emplace(std::string(key), std::string(value));
+  }
 }
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
@@ -35,6 +50,7 @@ std::vector<PreferenceStore::Entry> MemoryPreferenceStore::Entries() const {
   std::vector<Entry> entries;
   entries.reserve(values_.size());
   for (const auto& [key, value] : values_) entries.push_back({key, value});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
   return entries;
 }
 

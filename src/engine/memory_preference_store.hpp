@@ -1,6 +1,10 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/preference_store.hpp"
 
@@ -18,9 +22,17 @@ class MemoryPreferenceStore : public PreferenceStore {
   void Flush() override {}
   std::vector<Entry> Entries() const override;
 
+  // Hashed and looked up by any text without making a string of it: the game reads a few keys
+  // several times a frame.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
  protected:
   const Value* Find(std::string_view key) const;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <ctime>
 #include <limits>
-#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -47,7 +46,7 @@ struct FinalizeStatement {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-using Values = std::map<std::string, engine::PreferenceStore::Value, std::less<>>;
+using Values = engine::MemoryPreferenceStore::Values;
 
 // A damaged file is moved aside and replaced; an unusable one (no write access, I/O error,
 // a lock held elsewhere) is left alone, since the next start may well succeed.

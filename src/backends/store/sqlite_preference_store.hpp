@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <memory>
 #include <mutex>
@@ -88,7 +87,7 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
 // empty) and keeps every change in memory only. The file is never touched.
 class UnsavedPreferenceStore : public engine::MemoryPreferenceStore {
  public:
-  explicit UnsavedPreferenceStore(std::map<std::string, Value, std::less<>> values = {}) {
+  explicit UnsavedPreferenceStore(Values values = {}) {
     values_ = std::move(values);
   }
   bool SavesProgress() const override { return false; }
