@@ -1,6 +1,9 @@
 // The board's chain: pointer sampling, the touch targets, the neighbour test, the value rule,
 // the line segments and the preview of the merge result.
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "board/app_constant.hpp"
 #include "board/grid_holder.hpp"
@@ -115,6 +118,23 @@ int GridHolder::DetectLine() const {
   return row ? 2 : 0;
 }
 
+// In a machine word while the sum fits one, as nearly every chain's does: the preview asks for
+// it in every poll while a finger is down.
+engine::BigInteger GridHolder::SelectedSum(int n) const {
+  std::uint64_t word = 0;
+  for (int i = 0; i < n; ++i) {
+    const engine::BigInteger& value = tiles[selectedTempval[static_cast<std::size_t>(i)]]->num;
+    const std::optional<std::uint64_t> part = engine::ToWord(value);
+    if (!part || *part > std::numeric_limits<std::uint64_t>::max() - word) {
+      engine::BigInteger sum = word;
+      for (int j = i; j < n; ++j) sum += tiles[selectedTempval[static_cast<std::size_t>(j)]]->num;
+      return sum;
+    }
+    word += *part;
+  }
+  return word;
+}
+
 // The rule of values, the neighbour test, and in a power-up mode no chain beyond the tapped tile.
 bool GridHolder::FollowsValueRule(int candidate) {
   int n = selectedTiles;
@@ -161,10 +181,8 @@ void GridHolder::SelectionStep() {
     TileMatched(n);
   }
 
-  engine::BigInteger sum = 0;
-  for (int i = 0; i < n; ++i) sum += tiles[selectedTempval[static_cast<std::size_t>(i)]]->num;
   if (n >= 2) AppConstant::isUserMatching = true;
-  ShowPreview(n >= 2, rules::MergeResult(sum));
+  ShowPreview(n >= 2, rules::MergeResult(SelectedSum(n)));
 }
 
 // The preview tile stands in for the score label while a chain of two or more is up.

@@ -139,6 +139,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void TileMatched(int n);
   void TileNotMatch(int n);
   int DetectLine() const;
+  // The values of the first n selected tiles added up.
+  engine::BigInteger SelectedSum(int n) const;
 
   // board/merge_loop.cpp: the main loop, the merge with its collapse and refill, the score
   // count-up.

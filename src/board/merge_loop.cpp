@@ -108,8 +108,7 @@ engine::Routine GridHolder::Merge() {
 
   PlayGatedHaptic(GetWorld(), engine::HapticKind::SoftImpact);
   tileMatcTime = 0.1f;
-  engine::BigInteger sum = 0;
-  for (int i = 0; i < n; ++i) sum += tiles[selectedTempval[static_cast<std::size_t>(i)]]->num;
+  engine::BigInteger sum = SelectedSum(n);
   Tile& last = *tiles[lastSlot];
   if (normalPlay) {
     if (n > 2) {

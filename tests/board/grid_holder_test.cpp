@@ -400,6 +400,27 @@ TEST(ExponentRegister, TileWritesClearItUnlessAMilestoneHoldsIt) {
   EXPECT_EQ(game.TileValue(3), 4096);
 }
 
+// Sums that a machine word holds, overflow on the way, or start past it.
+TEST(ChainSum, AddsTheSelectedValuesWhereverTheyStand) {
+  GameHarness game;
+  game.SetNormalPlay();
+  game.Start();
+  game.Step();
+  GridHolder& grid = game.Grid();
+  const std::vector<std::vector<unsigned>> chains = {{1, 1, 2}, {63, 63}, {62, 62, 63, 1}, {70, 62, 63}};
+  for (const std::vector<unsigned>& exponents : chains) {
+    BigInteger expected = 0;
+    for (std::size_t i = 0; i < exponents.size(); ++i) {
+      const int slot = 5 + static_cast<int>(i);
+      grid.CalculateExponent(engine::ToDecimal(Pow2(exponents[i])));
+      grid.SetNum(slot, "");
+      grid.selectedTempval[i] = slot;
+      expected += Pow2(exponents[i]);
+    }
+    EXPECT_EQ(grid.SelectedSum(static_cast<int>(exponents.size())), expected) << engine::ToDecimal(expected);
+  }
+}
+
 TEST(UnitCounters, OnlyTheFirstShortFormAfterAMergeCounts) {
   GameHarness game;
   game.SetNormalPlay();
