@@ -178,13 +178,26 @@ TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {
   EXPECT_EQ(text->Get("128", true, 40, 0xffffff).piece.page, -1) << "until a frame has time to move it";
   text->EndFrame();
   text->Promote(std::chrono::steady_clock::now());
-  EXPECT_EQ(text->Get("128", true, 40, 0xffffff).piece.page, -1) << "a frame without time left moves nothing";
+  const backends::TextCache::Entry own = text->Get("128", true, 40, 0xffffff);
+  EXPECT_EQ(own.piece.page, -1) << "a frame without time left moves nothing";
+  Show(own.piece);
+  std::vector<Uint32> before;
+  for (int y = 0; y < own.piece.rect.h; ++y) {
+    for (int x = 0; x < own.piece.rect.w; ++x) before.push_back(At(target_.get(), x, y));
+  }
   text->EndFrame();
   text->Promote(std::chrono::steady_clock::now() + std::chrono::seconds(10));
   const backends::TextCache::Entry& lasting = text->Get("128", true, 40, 0xffffff);
   EXPECT_EQ(lasting.piece.page, 0);
   EXPECT_EQ(lasting.piece.rect.w, lasting.ink.w);
   EXPECT_LT(lasting.ink.h, lasting.height) << "the line's margins are not kept";
+  EXPECT_TRUE(SDL_RectEquals(&lasting.ink, &own.ink));
+  Show(lasting.piece);
+  std::vector<Uint32> after;
+  for (int y = 0; y < lasting.piece.rect.h; ++y) {
+    for (int x = 0; x < lasting.piece.rect.w; ++x) after.push_back(At(target_.get(), x, y));
+  }
+  EXPECT_EQ(after, before) << "the same pixels in the page";
 }
 
 // A new icon is drawn from a texture of its own, so that it never waits on a page the frame

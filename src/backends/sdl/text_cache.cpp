@@ -40,8 +40,9 @@ TextCache::~TextCache() {
 const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb) {
   auto it = entries_.find(KeyView{text, bold, pixelSize, rgb});
   if (it == entries_.end()) {
-    const Entry entry = Render(text, bold, pixelSize, rgb, false);
-    it = entries_.emplace(Key{std::string(text), bold, pixelSize, rgb}, Slot{entry, frame_}).first;
+    Surface inked;
+    const Entry entry = Render(text, bold, pixelSize, rgb, false, atlas_.Shared() ? &inked : nullptr);
+    it = entries_.emplace(Key{std::string(text), bold, pixelSize, rgb}, Slot{entry, frame_, 1, std::move(inked)}).first;
   }
   Slot& slot = it->second;
   if (slot.lastUsed != frame_) {
@@ -64,10 +65,17 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
     const Key& key = lasting_[done];
     const auto it = entries_.find(key);
     if (it == entries_.end() || it->second.entry.piece.page >= 0) continue;  // released meanwhile
-    const Entry lasting = Render(key.text, key.bold, key.pixelSize, key.rgb, true);
+    Slot& slot = it->second;
+    Entry lasting = slot.entry;
+    if (slot.waiting) {
+      lasting.piece = atlas_.Store(slot.waiting.get(), true);
+      slot.waiting.reset();
+    } else {
+      lasting = Render(key.text, key.bold, key.pixelSize, key.rgb, true);
+    }
     if (lasting.piece.page >= 0) {
-      atlas_.Release(it->second.entry.piece);
-      it->second.entry = lasting;
+      atlas_.Release(slot.entry.piece);
+      slot.entry = lasting;
     } else {
       atlas_.Release(lasting.piece);
     }
@@ -78,12 +86,17 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
 void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;  // a sweep now and then is enough
-  std::erase_if(entries_, [this](const auto& pair) {
-    const Slot& slot = pair.second;
-    if (frame_ - slot.lastUsed <= kKeepFrames) return false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Slot& slot = it->second;
+    // A label not in the last frame (a count that ran on) is unlikely to stay.
+    if (frame_ - slot.lastUsed > 1) slot.waiting.reset();
+    if (frame_ - slot.lastUsed <= kKeepFrames) {
+      ++it;
+      continue;
+    }
     atlas_.Release(slot.entry.piece);
-    return true;
-  });
+    it = entries_.erase(it);
+  }
 }
 
 // The face set to the size, or nullptr; set only when its size differs, so that labels of one
@@ -98,7 +111,8 @@ TTF_Font* TextCache::Sized(bool bold, int pixelSize) {
   return face.font;
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting) {
+TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting,
+                                   Surface* keep) {
   Entry entry;
   TTF_Font* font = Sized(bold, pixelSize);
   if (!font) return entry;
@@ -108,9 +122,9 @@ TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSi
   entry.width = surface->w;
   entry.height = surface->h;
   entry.ink = Ink(surface);
-  if (SDL_Surface* inked = Cut(surface, entry.ink)) {
-    entry.piece = atlas_.Store(inked, lasting);
-    SDL_FreeSurface(inked);
+  if (Surface inked{Cut(surface, entry.ink)}) {
+    entry.piece = atlas_.Store(inked.get(), lasting);
+    if (keep) *keep = std::move(inked);
   }
   SDL_FreeSurface(surface);
   return entry;

@@ -86,10 +86,17 @@ class TextCache {
       return x.text == y.text && x.bold == y.bold && x.pixelSize == y.pixelSize && x.rgb == y.rgb;
     }
   };
+  struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
   struct Slot {
     Entry entry;
     std::uint64_t lastUsed = 0;
     int framesUsed = 1;
+    // Its inked pixels while it may yet move into a page and was drawn in the last frame:
+    // moving it then costs an upload, where rendering it again costs up to a millisecond.
+    Surface waiting;
   };
 
   // A face and the pixel size it is set to: setting a size, even the same one, drops the
@@ -101,7 +108,9 @@ class TextCache {
 
   TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold);
   TTF_Font* Sized(bool bold, int pixelSize);
-  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting);
+  // `keep`, if given, receives the inked pixels.
+  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting,
+               Surface* keep = nullptr);
   static SDL_Rect Ink(const SDL_Surface* surface);
   static SDL_Surface* Cut(SDL_Surface* surface, const SDL_Rect& rect);
 
