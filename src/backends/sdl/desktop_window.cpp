@@ -29,14 +29,6 @@ std::chrono::nanoseconds ThreadTime() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The crown on the title bar and in the task switcher.
-void SetWindowIcon(SDL_Window* window) {
-  if (SDL_Surface* icon = RasterizeSvg(IconSvg("crown"), 64)) {
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, const FontFiles& fonts,
@@ -68,6 +60,7 @@ DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, engine:
 }
 
 DesktopWindow::~DesktopWindow() {
+  if (icon_.valid()) SDL_FreeSurface(icon_.get());
   scene_.reset();  // its textures belong to the renderer
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -94,6 +87,12 @@ void DesktopWindow::Invalidate() {
 
 void DesktopWindow::Present(engine::World& world) {
   lookedLast_ = false;
+  if (icon_.valid() && icon_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (SDL_Surface* icon = icon_.get()) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
   // Once the screen has stood still for a while, it is looked at only every few frames: a
   // change the game makes on its own then shows at most a frame or two late, and a still
@@ -126,7 +125,10 @@ void DesktopWindow::Look(engine::World& world) {
                            (std::chrono::steady_clock::now() - wall) - (ThreadTime() - working));
   if (++presented_ == 1) {
     if (onFirstPresent) onFirstPresent();
-    SetWindowIcon(window_);  // not needed for the first frame, so not before it
+    // The crown on the title bar and in the task switcher is not needed for the first frame,
+    // and drawing it (the image library loaded with it) would hold up the next: made on a
+    // worker, set once it is there.
+    icon_ = std::async(std::launch::async, [] { return RasterizeSvg(IconSvg("crown"), 64); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,7 @@ class DesktopWindow : public engine::Presenter {
   bool vsync_ = false;
   std::int64_t presented_ = 0;
   std::chrono::nanoseconds presentWait_{0};
+  std::future<SDL_Surface*> icon_;  // the window's icon, being drawn
 };
 
 }  // namespace backends
