@@ -246,7 +246,7 @@ start_verdicts() {
 stall_verdicts() {
   local program l w longest=0 work=0 each=""
   for program in game play pause; do
-    [[ -n ${RESULT[$1.$program]} ]] || continue
+    [[ -n ${RESULT[$1.$program]:-} ]] || continue
     read -r _ _ _ l w <<<"${RESULT[$1.$program]}"
     each+=" $program $l/$w"
     longest=$(awk -v a="$longest" -v b="$l" 'BEGIN { print (b > a) ? b : a }')
@@ -284,7 +284,7 @@ figures() {
   for path in "${PATHS[@]}"; do
     read -r -a programs <<<"$(programs_of "$path")"
     for program in "${programs[@]}"; do
-      if [[ -z ${RESULT[$path.$program]} ]]; then
+      if [[ -z ${RESULT[$path.$program]:-} ]]; then
         printf '%-9s %-8s %15s\n' "$path" "$program" "no figures"
         continue
       fi
@@ -296,7 +296,7 @@ figures() {
   [[ $GAME == - ]] && return
   echo
   for path in "${PATHS[@]}"; do
-    [[ -n ${RESULT[$path.floor]} && -n ${RESULT[$path.game]} ]] || continue
+    [[ -n ${RESULT[$path.floor]:-} && -n ${RESULT[$path.game]:-} ]] || continue
     if ((START_ONLY)); then
       read -r ff fr _ <<<"${RESULT[$path.floor]}"
       read -r gf gr _ <<<"${RESULT[$path.game]}"
@@ -304,7 +304,7 @@ figures() {
       stall_verdicts "$path"
       continue
     fi
-    [[ -n ${RESULT[$path.drawing]} ]] || continue
+    [[ -n ${RESULT[$path.drawing]:-} ]] || continue
     read -r ff fr fc _ <<<"${RESULT[$path.floor]}"
     read -r gf gr gc _ <<<"${RESULT[$path.game]}"
     read -r _ _ dc _ <<<"${RESULT[$path.drawing]}"
@@ -313,7 +313,7 @@ figures() {
     start_verdicts "$path" "$ff" "$fr" "$gf" "$gr"
     echo "$path: menu still-screen CPU ${gc} % of a core ($(verdict "$gc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     for program in play pause; do
-      [[ -n ${RESULT[$path.$program]} ]] || continue
+      [[ -n ${RESULT[$path.$program]:-} ]] || continue
       read -r _ _ pc _ <<<"${RESULT[$path.$program]}"
       echo "$path: $program still-screen CPU ${pc} % of a core ($(verdict "$pc" $STILL_CPU_BUDGET): <= ${STILL_CPU_BUDGET} %)"
     done
