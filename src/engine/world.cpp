@@ -124,10 +124,14 @@ void World::Forget(Component& component) {
   StopRoutinesOf(component);
 }
 
+std::vector<World::UpdateSlot>::iterator World::FirstUpdateSlotFrom(std::uint64_t order) {
+  return std::lower_bound(updateList_.begin(), updateList_.end(), order,
+                          [](const UpdateSlot& slot, std::uint64_t o) { return slot.order < o; });
+}
+
 void World::ShowToUpdates(Component& component) {
   if (!component.receivesUpdate_) return;
-  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), component.updateOrder_,
-                             [](const UpdateSlot& slot, std::uint64_t order) { return slot.order < order; });
+  auto at = FirstUpdateSlotFrom(component.updateOrder_);
   const auto index = static_cast<std::size_t>(at - updateList_.begin());
   updateList_.insert(at, {component.updateOrder_, &component});
   // The pass goes on with the component it was at.
@@ -136,9 +140,7 @@ void World::ShowToUpdates(Component& component) {
 
 void World::HideFromUpdates(const Component& component) {
   if (!component.receivesUpdate_) return;
-  auto at = std::lower_bound(updateList_.begin(), updateList_.end(), component.updateOrder_,
-                             [](const UpdateSlot& slot, std::uint64_t order) { return slot.order < order; });
-  for (; at != updateList_.end() && at->order == component.updateOrder_; ++at) {
+  for (auto at = FirstUpdateSlotFrom(component.updateOrder_); at != updateList_.end() && at->order == component.updateOrder_; ++at) {
     if (at->component != &component) continue;
     if (updating_) {
       at->component = nullptr;

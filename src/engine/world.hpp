@@ -183,6 +183,8 @@ class World {
     Component* component;
   };
   std::vector<UpdateSlot> updateList_;
+  // The first slot of `order` or later.
+  std::vector<UpdateSlot>::iterator FirstUpdateSlotFrom(std::uint64_t order);
   std::uint64_t nextUpdateOrder_ = 1;
   bool updating_ = false;
   std::size_t updateCursor_ = 0;

@@ -146,12 +146,7 @@ void IconCache::Promote(std::chrono::steady_clock::time_point deadline) {
       if (waiting_ == 0 || std::chrono::steady_clock::now() >= deadline) return;
       if (!raster.waiting) continue;
       const Piece paged = atlas_.Store(raster.waiting.get(), true);
-      if (paged.page >= 0) {
-        atlas_.Release(raster.piece);
-        raster.piece = paged;
-      } else {
-        atlas_.Release(paged);  // no room in a page: it keeps its own texture
-      }
+      if (atlas_.KeepPaged(raster.piece, paged)) raster.piece = paged;
       raster.waiting.reset();
       --waiting_;
     }

@@ -73,12 +73,7 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
     } else {
       lasting = Render(key.text, key.bold, key.pixelSize, key.rgb, true);
     }
-    if (lasting.piece.page >= 0) {
-      atlas_.Release(slot.entry.piece);
-      slot.entry = lasting;
-    } else {
-      atlas_.Release(lasting.piece);
-    }
+    if (atlas_.KeepPaged(slot.entry.piece, lasting.piece)) slot.entry = lasting;
   }
   lasting_.erase(lasting_.begin(), lasting_.begin() + static_cast<std::ptrdiff_t>(done));
 }

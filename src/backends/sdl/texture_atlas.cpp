@@ -52,6 +52,12 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   return piece;
 }
 
+bool TextureAtlas::KeepPaged(const Piece& own, const Piece& paged) {
+  const bool kept = paged.page >= 0;
+  Release(kept ? own : paged);
+  return kept;
+}
+
 void TextureAtlas::Release(const Piece& piece) {
   if (!piece.texture) return;
   if (piece.page < 0) {

@@ -45,6 +45,10 @@ class TextureAtlas {
   // it fits, else in a texture of its own. Blended, filtered linearly. Empty on failure.
   Piece Store(SDL_Surface* surface, bool lasting);
   void Release(const Piece& piece);
+  // Of a piece and its copy stored for a page, gives back the one not kept: the piece when the
+  // copy went into a page, else the copy (no room: the piece keeps its own texture). Whether
+  // the copy is kept.
+  bool KeepPaged(const Piece& own, const Piece& paged);
   bool Shared() const { return shared_; }
   // The first page, for plain triangles (made now if there is none yet), or nullptr when
   // the atlas is not shared.
