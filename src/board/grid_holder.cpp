@@ -1,5 +1,6 @@
 #include "board/grid_holder.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include "board/app_constant.hpp"
@@ -197,15 +198,19 @@ std::string GridHolder::ConvertLargeNumber(const engine::BigInteger& number) {
 
 // ---- persistence --------------------------------------------------------------------------
 
+// Every move writes the whole board, so the digits go straight into the saved text.
 void GridHolder::SaveData() {
-  tilesNumtoSaveProgress.clear();
-  for (Tile* tile : tiles) {
-    if (tile) tilesNumtoSaveProgress.push_back(engine::ToDecimal(tile->num));
-  }
   std::string board;
-  for (const std::string& piece : tilesNumtoSaveProgress) {
+  board.reserve(kTileCount * 4);
+  for (Tile* tile : tiles) {
+    if (!tile) continue;
     if (!board.empty()) board += ',';
-    board += piece;
+    if (const std::optional<std::uint64_t> word = engine::ToWord(tile->num)) {
+      char digits[24];
+      board.append(digits, std::to_chars(digits, digits + sizeof digits, *word).ptr);
+    } else {
+      board += engine::ToDecimal(tile->num);
+    }
   }
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   prefs.SetString(AppConstant::saveTilesNum, board);

@@ -75,7 +75,6 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   std::string tempX;
   const std::array<std::string_view, kUnitCount>& units = Units();
   bool isCheckValue = false;
-  std::vector<std::string> tilesNumtoSaveProgress;
   std::array<int, 8> endGameCheckLine1{-1, 0, 1, 1, 1, 0, -1, -1};
   std::array<int, 8> endGameCheckLine2{1, 1, 1, 0, -1, -1, -1, 0};
   bool usingHamer = false;

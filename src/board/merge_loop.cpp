@@ -139,7 +139,6 @@ engine::Routine GridHolder::Merge() {
       appriciationImg->Object().SetActive(true);
     }
     if (n >= 3) PlaySound(std::to_string(matchTileSoundsRandom.Range(1, 15)));
-    tilesNumtoSaveProgress.clear();
     CheckHighestAndLowestTileNumber();
     isCheckValue = true;
     Invoke("SaveData", 0.5);
