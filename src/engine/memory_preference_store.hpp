@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,9 +26,34 @@ class MemoryPreferenceStore : public PreferenceStore {
 
   // Hashed and looked up by any text without making a string of it: the game reads a few keys
   // several times a frame.
+  // The keys are short names, so a word-at-a-time mix inlined here does for them what the
+  // library's general hash does at several times the cost.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const {
+      const char* bytes = key.data();
+      const std::size_t size = key.size();
+      std::uint64_t hash = size * 0x9E3779B97F4A7C15ULL;
+      auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 29;
+      };
+      if (size < 8) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+        mix(word);
+      } else {
+        std::uint64_t word;
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+          std::memcpy(&word, bytes + i, sizeof word);
+          mix(word);
+        }
+        // The last eight bytes, overlapping the previous word when the size is not a multiple.
+        std::memcpy(&word, bytes + size - 8, sizeof word);
+        mix(word);
+      }
+      return static_cast<std::size_t>(hash);
+    }
   };
   using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
