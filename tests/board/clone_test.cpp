@@ -93,7 +93,8 @@ TEST(Clone, EveryReferenceInATileOrLineCloneStaysInsideTheClone) {
 #if defined(M_PERTURB)
   // Padding and unwritten bytes of a fresh component would otherwise hold whatever an earlier
   // allocation left there, now and then the address of a template object: fill new memory
-  // with a pattern so the scan reads only what the clone wrote.
+  // with a pattern so the scan reads only what the clone wrote. Blocks from glibc's per-thread
+  // cache are not filled, so ctest runs these tests with that cache off.
   mallopt(M_PERTURB, 0xa5);
 #endif
   tarnvelt::test::GameHarness game;
