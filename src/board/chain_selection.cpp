@@ -1,5 +1,6 @@
 // The board's chain: pointer sampling, the touch targets, the neighbour test, the value rule,
 // the line segments and the preview of the merge result.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -182,17 +183,32 @@ void GridHolder::SelectionStep() {
   }
 
   if (n >= 2) AppConstant::isUserMatching = true;
-  ShowPreview(n >= 2, rules::MergeResult(SelectedSum(n)));
+  ShowPreview(n >= 2);
 }
 
 // The preview tile stands in for the score label while a chain of two or more is up.
-void GridHolder::ShowPreview(bool chainShown, const engine::BigInteger& result) {
+void GridHolder::ShowPreview(bool chainShown) {
   GamePlayPanel* screen = GameScreen();
   if (screen && screen->demoTile) screen->demoTile->Object().SetActive(chainShown);
   if (scoreText) scoreText->Object().SetActive(!chainShown);
   if (!screen) return;
-  ShowShortForm(screen->demoTileText, result);
-  TintWithValue(screen->demoTile, result);
+  const int n = selectedTiles;
+  const auto chain = selectedTempval.begin();
+  // A label written while a unit count is owed must count it, so that write is never skipped.
+  const bool current = !isCheckValue && preview_.length == n && preview_.tileWrites == tileWrites &&
+                       std::equal(chain, chain + n, preview_.chain.begin());
+  if (!current) {
+    const engine::BigInteger result = rules::MergeResult(SelectedSum(n));
+    preview_.text = screen->demoTileText ? ConvertLargeNumber(result) : std::string();
+    preview_.exponent = engine::PowerOfTwoExponent(result);
+    std::copy(chain, chain + n, preview_.chain.begin());
+    preview_.length = n;
+    preview_.tileWrites = tileWrites;
+  }
+  if (screen->demoTileText) screen->demoTileText->SetText(preview_.text);
+  if (screen->demoTile && preview_.exponent && *preview_.exponent < static_cast<long>(blockColors.size())) {
+    screen->demoTile->color = blockColors[static_cast<std::size_t>(*preview_.exponent)];
+  }
 }
 
 void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   int panelCount = 0;
   // Coins owed by a power-up that has acted and is not yet charged.
   std::int32_t pendingCharge = 0;
+  // Counts tile value writes, so what was worked out from the values can tell it still holds.
+  std::uint64_t tileWrites = 0;
 
   // Operations by file; the rules they follow are plain functions in board/board_rules.cpp.
 
@@ -177,6 +180,17 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void UseSwapPower();
 
  private:
+  // The preview's label and tint for the chain it last showed: a poll while the finger rests
+  // on the same tile shows the same result, and adding the chain up again was most of the poll.
+  struct Preview {
+    std::array<int, kTileCount> chain{};
+    int length = -1;
+    std::uint64_t tileWrites = 0;
+    std::string text;
+    std::optional<long> exponent;
+  };
+  Preview preview_;
+
   // board/grid_holder.cpp
   void BuildTiles();
   bool InNormalPlay() const;
@@ -185,7 +199,7 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // board/chain_selection.cpp
   bool FollowsValueRule(int candidate);
   void SelectionStep();
-  void ShowPreview(bool chainShown, const engine::BigInteger& result);
+  void ShowPreview(bool chainShown);
   void SwitchEffect(engine::GameObject* effect, bool on);
 
   // board/merge_loop.cpp

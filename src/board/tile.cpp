@@ -24,6 +24,7 @@ void Tile::SetNum(std::string_view /*t*/, std::int32_t i) {
   }
   num = PowerOfTwo(std::min(i, kLargestTileExponent));
   GridHolder* board = GridHolder::grid;
+  if (board) ++board->tileWrites;
   // The tile's own label when it knows it (the first text below it), without a search.
   if (auto* label = text ? text : Object().GetComponentInChildren<engine::Text>(); label && board) {
     label->SetText(board->ConvertLargeNumber(num));

@@ -152,6 +152,8 @@ TEST_F(Play, SteppingBackTakesOffOneTilePerPoll) {
   game.Step(1);
   EXPECT_EQ(Chain(Grid()), (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_EQ(game.TakeSounds(), std::vector<std::string>{"TileBack"});
+  game.Step(1);
+  EXPECT_EQ(UiManager::uiManager->gamePlayPanel->demoTileText->GetText(), "16");
   EXPECT_EQ(game.TakeHaptics(), std::vector<engine::HapticKind>{engine::HapticKind::LightImpact});
   game.Step(6);
   EXPECT_EQ(Grid().tilesLines[4].lock(), nullptr) << "the segment goes 0.1 s later";
@@ -168,6 +170,18 @@ TEST_F(Play, SteppingBackTakesOffOneTilePerPoll) {
   EXPECT_EQ(Chain(Grid()), std::vector<std::string>{"0"});
   game.Step(1);  // a step back leaves the preview to the next poll
   EXPECT_FALSE(UiManager::uiManager->gamePlayPanel->demoTile->Object().ActiveSelf());
+}
+
+// The preview is worked out once per chain; a tile written under a held chain still counts.
+TEST_F(Play, APreviewFollowsTheHeldTilesValues) {
+  StartWith(Board({{2, 2, 4, 8, 16, 32, 64, 128}}));
+  DragWithoutRelease(game, {0, 1});
+  engine::Text* preview = UiManager::uiManager->gamePlayPanel->demoTileText;
+  EXPECT_EQ(preview->GetText(), "4");
+  Grid().tiles[0]->SetNum("", 3);
+  Grid().tiles[1]->SetNum("", 3);
+  game.Step(1);
+  EXPECT_EQ(preview->GetText(), "16");
 }
 
 TEST_F(Play, ATapSelectsNothingAndRingsTileBack) {
