@@ -76,10 +76,11 @@ class SimulatedGame {
     prefs.SetInt(AppConstant::isStartTutorial, 1);
   }
 
-  // Nothing ever draws a simulated game, so the components that are there only for the eye
-  // (the numbers' marks, the labels' colours, the price labels, the particle effects and their
-  // tints) are switched off once the board is built: no figure depends on them, and every
-  // frame ran them. The close buttons are found here once, in the order a walk meets them.
+  // Nothing ever draws a simulated game, so what is there only for the eye (the numbers' marks,
+  // the labels' colours, the price labels, the particle effects and their tints, the tiles'
+  // effect objects and the chain's line) is switched off or let go once the board is built: no
+  // figure depends on them, and every frame ran them. The close buttons are found here once, in
+  // the order a walk meets them.
   void StopWhatOnlyTheEyeFollows() {
     ForEachObject(session_.World(), [this](engine::GameObject& object) {
       for (const std::shared_ptr<engine::Component>& component : object.Components()) {
@@ -91,6 +92,12 @@ class SimulatedGame {
       }
       if (object.Name() == "CloseBtn") closeButtons_.push_back(object.weak_from_this());
     });
+    // The effects the tiles switch on and the chain's line segments are objects of their own,
+    // switched, timed and cloned for every link and merge; without them the board plays on.
+    for (Tile* tile : Grid().tiles) {
+      for (engine::GameObject** effect : tile->EffectSlots()) *effect = nullptr;
+    }
+    Grid().line = nullptr;
   }
 
   GridHolder& Grid() { return *session_.Grid(); }

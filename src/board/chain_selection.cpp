@@ -80,7 +80,13 @@ void GridHolder::Unclick(int x) {
 }
 
 void GridHolder::TileMatched(int n) {
-  if (n < 2 || !line || !lineParent) return;
+  if (n < 2) return;
+  if (line && lineParent) DrawLink(n);
+  PlaySound("PanelShow");
+  PlayGatedHaptic(GetWorld(), engine::HapticKind::LightImpact);
+}
+
+void GridHolder::DrawLink(int n) {
   engine::GameObject& segment = GetWorld().Clone(*line, lineParent);
   segment.SetActive(true);
   tilesLines[static_cast<std::size_t>(n - 1)] = segment.weak_from_this();
@@ -91,8 +97,6 @@ void GridHolder::TileMatched(int n) {
     drawn->start = tiles[firstSelectedTile]->Object().ScreenPosition();
     drawn->end = tiles[tileIndex]->Object().ScreenPosition();
   }
-  PlaySound("PanelShow");
-  PlayGatedHaptic(GetWorld(), engine::HapticKind::LightImpact);
 }
 
 void GridHolder::TileNotMatch(int n) {

@@ -139,6 +139,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void Click(int x);
   void Unclick(int x);
   void TileMatched(int n);
+  // The line segment from the chain's first tile to its n-th.
+  void DrawLink(int n);
   void TileNotMatch(int n);
   int DetectLine() const;
   // The values of the first n selected tiles added up.

@@ -59,12 +59,13 @@ void Tile::RemapReferences(const engine::CloneMap& map) {
   map.RemapInPlace(animator);
   map.RemapInPlace(kingSPrite);
   map.RemapInPlace(swapSelectedSPrite);
-  for (engine::GameObject** effect :
-       {&kingTileParticle, &removeParticle, &removeLineParticle, &blockMatchParticle2,
-        &blockMatchParticle4, &blockMatchParticle8, &horizontalTrailParticle,
-        &verticleTrailParticle, &selectedBlockParticle, &hamerHitParticle, &lastBlockParticle}) {
-    map.RemapInPlace(*effect);
-  }
+  for (engine::GameObject** effect : EffectSlots()) map.RemapInPlace(*effect);
+}
+
+std::array<engine::GameObject**, 11> Tile::EffectSlots() {
+  return {&kingTileParticle, &removeParticle, &removeLineParticle, &blockMatchParticle2,
+          &blockMatchParticle4, &blockMatchParticle8, &horizontalTrailParticle,
+          &verticleTrailParticle, &selectedBlockParticle, &hamerHitParticle, &lastBlockParticle};
 }
 
 }  // namespace tarnvelt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -54,6 +55,8 @@ class Tile : public engine::Behaviour<Tile> {
   void Unclick() { clicked = false; }
   bool GetClicked() const { return clicked; }
   void EndAnimator();
+  // Every effect object above, as the fields that hold them.
+  std::array<engine::GameObject**, 11> EffectSlots();
 
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CloneMap& map) override;
