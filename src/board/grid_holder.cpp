@@ -143,7 +143,10 @@ void GridHolder::MovePosition(int x, engine::Vec3 pos, double time) {
   tiles[x]->MovePosition({pos.x, pos.y, tiles[x]->Object().position.z}, time);
 }
 
+// A tile that falls no rows gets no tween: it would only write the position it has for the
+// length of the fall, and after a merge most of the board stays where it is.
 void GridHolder::MoveDown(int x, int cnt) {
+  if (cnt == 0) return;
   engine::GameObject& object = tiles[x]->Object();
   engine::Vec3 target = object.position;
   target.y -= static_cast<float>(cnt) * kCellPitch;
