@@ -11,6 +11,7 @@
 #include "board/grid_holder.hpp"
 #include "board/number_names.hpp"
 #include "board/tile.hpp"
+#include "engine/animator.hpp"
 #include "engine/button.hpp"
 #include "engine/game_object.hpp"
 #include "engine/memory_preference_store.hpp"
@@ -19,8 +20,11 @@
 #include "engine/world.hpp"
 #include "feedback/particle_switches.hpp"
 #include "feedback/readable_label.hpp"
+#include "feedback/sound_manager.hpp"
 #include "feedback/tile_cue.hpp"
+#include "screens/game_play_panel.hpp"
 #include "screens/price_tag.hpp"
+#include "screens/ui_manager.hpp"
 
 namespace tarnvelt {
 
@@ -94,10 +98,22 @@ class SimulatedGame {
     });
     // The effects the tiles switch on and the chain's line segments are objects of their own,
     // switched, timed and cloned for every link and merge; without them the board plays on.
-    for (Tile* tile : Grid().tiles) {
+    GridHolder& grid = Grid();
+    for (Tile* tile : grid.tiles) {
       for (engine::GameObject** effect : tile->EffectSlots()) *effect = nullptr;
+      // The tiles' bounce on a press.
+      if (tile->animator) tile->animator->SetEnabled(false);
+      tile->animator = nullptr;
     }
-    Grid().line = nullptr;
+    grid.line = nullptr;
+    // The labels that count the score up and preview a chain's result.
+    grid.scoreText = nullptr;
+    if (GamePlayPanel* screen = UiManager::uiManager ? UiManager::uiManager->gamePlayPanel : nullptr) {
+      screen->demoTile = nullptr;
+      screen->demoTileText = nullptr;
+    }
+    // Nor does anyone listen: every sound looked its name up among the player's sounds.
+    SoundManager::instance = nullptr;
   }
 
   GridHolder& Grid() { return *session_.Grid(); }
