@@ -7,11 +7,11 @@ namespace {
 // A fixed set of complete games on 1, 2, 4 … jobs up to every core the bench may use (bind it
 // with taskset to measure on some): games a second overall and per job; the scaling is the
 // per-job figure against the one-job run's. Games differ in length many times over, so there
-// are enough of them that 15 jobs finish together (48 would leave a third of the last stretch
-// to one long game).
+// are enough of them that 15 jobs finish together: with 120, one long game begun last held up
+// the end of a 15-job run by about a tenth, as a run of thousands of games never is.
 void BM_SimulatedGames(benchmark::State& state) {
   tarnvelt::SimulationOptions options;
-  options.games = 120;
+  options.games = 480;
   options.seed = 2026;
   const int jobs = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(tarnvelt::SimulateGames(options, jobs, {}));

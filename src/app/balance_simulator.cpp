@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <thread>
 
@@ -114,19 +116,28 @@ std::vector<GameFigures> SimulateGames(const SimulationOptions& options, int job
   std::vector<GameFigures> figures(static_cast<std::size_t>(options.games));
   std::atomic<int> next{0};
   std::atomic<int> done{0};
+  // Wakes the progress loop as the last game ends, instead of at its next tick.
+  std::mutex finishing;
+  std::condition_variable finished;
+  auto allDone = [&] { return done.load() >= options.games; };
   auto work = [&] {
     for (int game = next++; game < options.games; game = next++) {
       figures[static_cast<std::size_t>(game)] =
           PlaySimulatedGame(GameSeed(options.seed, game), options.strategy, options.maxMoves, options.frameTime);
-      ++done;
+      if (++done == options.games) {
+        const std::lock_guard<std::mutex> lock(finishing);
+        finished.notify_one();
+      }
     }
   };
   std::vector<std::thread> workers;
   for (int job = 0; job < std::max(1, std::min(jobs, options.games)); ++job) workers.emplace_back(work);
-  while (done.load() < options.games) {
+  std::unique_lock<std::mutex> lock(finishing);
+  while (!allDone()) {
     if (progress) progress(done.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    finished.wait_for(lock, std::chrono::milliseconds(100), allDone);
   }
+  lock.unlock();
   for (std::thread& worker : workers) worker.join();
   if (progress) progress(options.games);
   return figures;
