@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/game_session.hpp"
 #include "app/world_walk.hpp"
@@ -145,12 +146,17 @@ class SimulatedGame {
   }
 
   // Milestone panels hold the board until they are closed, stage after stage; a close button
-  // takes its press once its panel is fully shown. The board they leave, accounted.
+  // takes its press once its panel is fully shown. The board they leave, accounted. When no
+  // panel was up, no frame has run since the last move was looked at and accounted, so that
+  // look still holds.
   ExponentBoard ClosePanels() {
+    std::optional<ExponentBoard> last = std::exchange(lastLook_, std::nullopt);
     for (int frame = 0; frame < kPanelFrames && (AppConstant::isUiActive || AppConstant::isAdRemoveBlockPanel); ++frame) {
       if (engine::Button* close = VisibleCloseButton()) close->Click();
       session_.Step();
+      last.reset();
     }
+    if (last) return *last;
     const ExponentBoard board = Board();
     Account(board);
     return board;
@@ -174,6 +180,7 @@ class SimulatedGame {
     if (after == before) return false;  // refused: the game sees no move either
     ++figures_.moves;
     Account(after);
+    lastLook_ = after;
     return true;
   }
 
@@ -225,6 +232,8 @@ class SimulatedGame {
   int removalsSeen_ = 0;
   // Every close button of the scene, which builds them all at its start.
   std::vector<std::weak_ptr<engine::GameObject>> closeButtons_;
+  // The board as the last move left it, looked at and accounted, until the next frame runs.
+  std::optional<ExponentBoard> lastLook_;
 };
 
 }  // namespace
