@@ -116,7 +116,8 @@ void GridHolder::BuildTiles() {
       object.SetActive(true);
       tiles[x] = object.GetComponent<Tile>();
       if (normalPlay) {
-        SetNum(x, GenerateRandomTilesCount());
+        GenerateRandomTilesCount();
+        SetNum(x, "");
       } else {
         tiles[x]->SetNum("", x);
       }
@@ -153,7 +154,7 @@ void GridHolder::MoveDown(int x, int cnt) {
   GetWorld().Tweens().Move(object, target, kFallSeconds, engine::Ease::InSine);
 }
 
-std::string GridHolder::GenerateRandomTilesCount() {
+void GridHolder::GenerateRandomTilesCount() {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   if (prefs.GetInt(AppConstant::isStartFromZero) == 0) {
     prefs.SetInt(AppConstant::minValuePowCnt, 1);
@@ -162,7 +163,9 @@ std::string GridHolder::GenerateRandomTilesCount() {
   const SpawnRange range = ReadSpawnRange(prefs);
   const engine::BigInteger value = PowerOfTwo(initialRandomNu.Range(range.min, range.max));
   CalculateExponent(value);
-  return ConvertLargeNumber(value);
+  // The tile writes its own label from the register; a unit count owed is still taken here.
+  if (isCheckValue) CountUnit(prefs, TileShortFormOf(value).unitIndex);
+  isCheckValue = false;
 }
 
 // Colour entry i goes to the tiles of value 2^i, for i within the spawn range and 15 above

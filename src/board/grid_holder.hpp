@@ -113,7 +113,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   void SetPosition(int x, int i, int j);
   void MovePosition(int x, engine::Vec3 pos, double time);
   void MoveDown(int x, int cnt);
-  std::string GenerateRandomTilesCount();
+  // Draws a new tile's exponent from the spawn range into the exponent register.
+  void GenerateRandomTilesCount();
   void SetTilesColors();
   void TempFun();
   void CalculateExponent(std::string_view number);

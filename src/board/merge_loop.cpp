@@ -173,7 +173,8 @@ int GridHolder::CollapseAndRefill(int lastSlot, bool tutorialHammerStep) {
   }
   for (int t = 0; t < kTileCount; ++t) {
     if (!collapse.refilled[t]) continue;
-    SetNum(t, GenerateRandomTilesCount());
+    GenerateRandomTilesCount();
+    SetNum(t, "");
     SetPosition(t, rules::ColumnOf(t), tutorialHammerStep ? t % kRows - 1 : collapse.startRow[t]);
   }
   return collapse.resultSlot < 0 ? lastSlot : collapse.resultSlot;

@@ -440,6 +440,16 @@ TEST(UnitCounters, OnlyTheFirstShortFormAfterAMergeCounts) {
   grid.isCheckValue = true;
   EXPECT_EQ(grid.ConvertLargeNumber(engine::BigInteger(1048576)), "1M") << "a value at hand counts the same";
   EXPECT_EQ(game.Prefs().GetInt("M"), 2);
+  // A drawn tile takes the count too, once.
+  game.Prefs().SetInt(AppConstant::isStartFromZero, 1);
+  game.Prefs().SetInt(AppConstant::minValuePowCnt, 11);
+  game.Prefs().SetInt(AppConstant::maxValePowCount, 11);
+  grid.isCheckValue = true;
+  grid.GenerateRandomTilesCount();
+  grid.GenerateRandomTilesCount();
+  EXPECT_EQ(grid.checkerPowVal, 11);
+  EXPECT_FALSE(grid.isCheckValue);
+  EXPECT_EQ(game.Prefs().GetInt("K"), 2);
 }
 
 }  // namespace
