@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/sdl/image_library.hpp"
 #include "backends/sdl/shape_outline.hpp"
 
 namespace backends {
@@ -63,15 +64,20 @@ WholeBox OnWholePixels(SDL_FPoint centre, SDL_FPoint half, float radius) {
   return box;
 }
 
-// How large a label or icon in a pop (`pop` of its size at rest) is rendered, relative to its
-// size now: as at rest from half its size on, and as at half, a quarter… below that; it is
+// The size a label or icon in a pop (`pop` of its size at rest) is rendered at, as a part of
+// its size at rest: 1 from half its size on, and a half, a quarter… below that.
+float PopRest(float pop) {
+  float rest = 1.0f;
+  while (pop < 0.5f * rest && rest > 1.0f / 64.0f) rest *= 0.5f;
+  return rest;
+}
+
+// How large a label or icon in a pop is rendered, relative to its size now (PopRest); it is
 // drawn scaled from there. A pop so renders a few rasters, not one for each of its frames,
 // and none is ever drawn at less than half its size. 1 at rest.
 float PopRaster(float pop) {
   if (pop == 1.0f) return 1.0f;
-  float rest = 1.0f;  // the raster's size as a part of the size at rest
-  while (pop < 0.5f * rest && rest > 1.0f / 64.0f) rest *= 0.5f;
-  return rest / pop;
+  return PopRest(pop) / pop;
 }
 
 // `rect` scaled by `factor` about `centre`.
@@ -157,9 +163,11 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   // Pictures move into the pages before this frame draws anything from them.
   icons_.Promote(began + kPromoteBudget);  // first: an icon costs only its upload
   text_->Promote(began + kPromoteBudget);
+  text_->Collect();
   scale_ = box.Scale();
   offset_ = box.Offset();
   output_ = box.Output();
+  AskLabels(list);
   Use(atlas_->White(), true);  // last frame's textures may be gone
   direct_ = Direct();
   unseen_.clear();
@@ -446,10 +454,31 @@ void SceneRenderer::PrepareCorners(const DrawList& list) {
 
 void SceneRenderer::Prepare(std::chrono::steady_clock::time_point began) {
   for (const DrawItem* item : unseen_) {
+    if (item->kind == DrawItem::Kind::Text) AskLabel(*item, PopRaster(item->pop), false);
+  }
+  // The image library is opened on a worker after the first frame (DesktopWindow's icon),
+  // costing milliseconds: hidden icons wait for it.
+  if (!ImageLibraryTried()) return;
+  for (const DrawItem* item : unseen_) {
     if (std::chrono::steady_clock::now() - began > kPrepareBudget) return;
-    if (item->kind == DrawItem::Kind::Text) LabelOf(*item);
     if (item->kind == DrawItem::Kind::Icon) IconOf(*item);
   }
+}
+
+void SceneRenderer::AskLabels(const DrawList& list) {
+  for (const DrawItem& item : list.Items()) {
+    if (item.kind != DrawItem::Kind::Text) continue;
+    const float rest = PopRest(item.pop);
+    AskLabel(item, PopRaster(item.pop), true);
+    for (float step = 2.0f * rest; step <= 1.0f; step *= 2.0f) AskLabel(item, step / item.pop, false);
+  }
+}
+
+void SceneRenderer::AskLabel(const DrawItem& item, float popRaster, bool now) {
+  if (item.color.a <= 0.0f || !item.name) return;
+  const float raster = scale_ * popRaster;
+  const int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
+  if (pixels >= 2) text_->Ahead(*item.name, item.bold, pixels, Rgb(ToSdl(item.color)), item.size.x * raster, now);
 }
 
 // Nothing within `half` (output pixels, a pixel of rounding added) of the centre is inside
@@ -493,17 +522,14 @@ const TextCache::Entry* SceneRenderer::LabelOf(const DrawItem& item) {
   if (item.color.a <= 0.0f || !item.name) return nullptr;
   if (std::lround(item.fontSize * item.textScale * scale_) < 2) return nullptr;
   const float raster = scale_ * PopRaster(item.pop);
-  int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
+  const int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
   if (pixels < 2) return nullptr;
   const Uint32 rgb = Rgb(ToSdl(item.color));
   const TextCache::Entry* label = &text_->Get(*item.name, item.bold, pixels, rgb);
-  const float room = item.size.x * raster;
   // Too wide for its box: drawn smaller, rendered at that smaller size to stay sharp.
-  if (label->width > room && room >= 1.0f) {
-    pixels = static_cast<int>(static_cast<float>(pixels) * room / static_cast<float>(label->width));
-    if (pixels < 2) return nullptr;
-    label = &text_->Get(*item.name, item.bold, pixels, rgb);
-  }
+  const int fitted = FittedSize(pixels, label->width, item.size.x * raster);
+  if (fitted == 0) return nullptr;
+  if (fitted != pixels) label = &text_->Get(*item.name, item.bold, fitted, rgb);
   return label->piece ? label : nullptr;
 }
 

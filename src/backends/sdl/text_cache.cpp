@@ -1,49 +1,28 @@
 #include "backends/sdl/text_cache.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <tuple>
 
 namespace backends {
 
-namespace {
-
-constexpr int kOpeningSize = 32;
-
-}  // namespace
-
 std::unique_ptr<TextCache> TextCache::Create(TextureAtlas& atlas, const FontFiles& fonts, std::string& error) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("the font library could not start: ") + TTF_GetError();
-    return nullptr;
-  }
-  // The size is set per label; this one only opens the faces.
-  TTF_Font* regular = TTF_OpenFont(fonts.regular.c_str(), kOpeningSize);
-  TTF_Font* bold = regular ? TTF_OpenFont(fonts.bold.c_str(), kOpeningSize) : nullptr;
-  if (!bold) {
-    error = "font " + (regular ? fonts.bold : fonts.regular) + " could not be opened: " + TTF_GetError();
-    if (regular) TTF_CloseFont(regular);
-    return nullptr;
-  }
-  return std::unique_ptr<TextCache>(new TextCache(atlas, regular, bold));
+  std::unique_ptr<LabelFaces> faces = LabelFaces::Open(fonts, error);
+  if (!faces) return nullptr;
+  return std::unique_ptr<TextCache>(new TextCache(atlas, std::move(faces), fonts));
 }
 
-TextCache::TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold)
-    : atlas_(atlas), regular_{regular, kOpeningSize}, bold_{bold, kOpeningSize} {}
+TextCache::TextCache(TextureAtlas& atlas, std::unique_ptr<LabelFaces> faces, const FontFiles& fonts)
+    : atlas_(atlas), faces_(std::move(faces)), worker_(fonts) {}
 
 TextCache::~TextCache() {
   for (auto& [key, slot] : entries_) atlas_.Release(slot.entry.piece);
-  TTF_CloseFont(regular_.font);
-  TTF_CloseFont(bold_.font);
 }
 
 const TextCache::Entry& TextCache::Get(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb) {
-  auto it = entries_.find(KeyView{text, bold, pixelSize, rgb});
-  if (it == entries_.end()) {
-    Surface inked;
-    const Entry entry = Render(text, bold, pixelSize, rgb, false, atlas_.Shared() ? &inked : nullptr);
-    it = entries_.emplace(Key{std::string(text), bold, pixelSize, rgb}, Slot{entry, frame_, 1, std::move(inked)}).first;
-  }
+  const LabelKeyView key{text, bold, pixelSize, rgb};
+  auto it = entries_.find(key);
+  if (it == entries_.end()) it = entries_.emplace(Key{std::string(text), bold, pixelSize, rgb}, Made(key)).first;
   Slot& slot = it->second;
   if (slot.lastUsed != frame_) {
     slot.lastUsed = frame_;
@@ -71,7 +50,7 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
       lasting.piece = atlas_.Store(slot.waiting.get(), true);
       slot.waiting.reset();
     } else {
-      lasting = Render(key.text, key.bold, key.pixelSize, key.rgb, true);
+      lasting = Place(faces_->Render(LabelKeyEqual::View(key)), true);
     }
     if (atlas_.KeepPaged(slot.entry.piece, lasting.piece)) slot.entry = lasting;
   }
@@ -94,71 +73,38 @@ void TextCache::EndFrame() {
   }
 }
 
-// The face set to the size, or nullptr; set only when its size differs, so that labels of one
-// size in a row share the face's rendered glyphs.
-TTF_Font* TextCache::Sized(bool bold, int pixelSize) {
-  Face& face = bold ? bold_ : regular_;
-  if (face.pixelSize != pixelSize) {
-    face.pixelSize = 0;  // unknown until set
-    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
-    face.pixelSize = pixelSize;
-  }
-  return face.font;
+TextCache::Slot TextCache::Made(const LabelKeyView& key) {
+  std::optional<LabelRaster> raster = worker_.Take(key);
+  if (!raster) raster = faces_->Render(key);
+  Surface inked;
+  const Entry entry = Place(std::move(*raster), false, atlas_.Shared() ? &inked : nullptr);
+  return Slot{entry, frame_, 1, std::move(inked)};
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting,
-                                   Surface* keep) {
+void TextCache::Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now) {
+  const LabelKeyView key{text, bold, pixelSize, rgb};
+  if (!entries_.contains(key)) worker_.Want(key, room, now);
+}
+
+void TextCache::Collect() {
+  for (auto& [key, raster] : worker_.TakeFinished()) {
+    if (entries_.contains(key)) continue;
+    Surface inked;
+    const Entry entry = Place(std::move(raster), false, atlas_.Shared() ? &inked : nullptr);
+    entries_.emplace(std::move(key), Slot{entry, frame_, 1, std::move(inked)});
+  }
+}
+
+TextCache::Entry TextCache::Place(LabelRaster raster, bool lasting, Surface* keep) {
   Entry entry;
-  TTF_Font* font = Sized(bold, pixelSize);
-  if (!font) return entry;
-  const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(text).c_str(), color);
-  if (!surface) return entry;
-  entry.width = surface->w;
-  entry.height = surface->h;
-  entry.ink = Ink(surface);
-  if (Surface inked{Cut(surface, entry.ink)}) {
-    entry.piece = atlas_.Store(inked.get(), lasting);
-    if (keep) *keep = std::move(inked);
+  entry.width = raster.width;
+  entry.height = raster.height;
+  entry.ink = raster.ink;
+  if (raster.inked) {
+    entry.piece = atlas_.Store(raster.inked.get(), lasting);
+    if (keep) *keep = std::move(raster.inked);
   }
-  SDL_FreeSurface(surface);
   return entry;
-}
-
-// The smallest rectangle holding every pixel that is not fully clear (all of it for a format
-// other than ARGB8888); empty when none is.
-SDL_Rect TextCache::Ink(const SDL_Surface* surface) {
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0, surface->w, surface->h};
-  int left = surface->w;
-  int right = -1;
-  int top = surface->h;
-  int bottom = -1;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = y;
-    }
-  }
-  if (right < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// `rect` of the surface as a surface of its own, or nullptr when it is empty.
-SDL_Surface* TextCache::Cut(SDL_Surface* surface, const SDL_Rect& rect) {
-  if (rect.w <= 0 || rect.h <= 0) return nullptr;
-  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, surface->format->format);
-  if (!part) return nullptr;
-  const int bytes = surface->format->BytesPerPixel;
-  for (int y = 0; y < rect.h; ++y) {
-    std::memcpy(static_cast<Uint8*>(part->pixels) + y * part->pitch,
-                static_cast<const Uint8*>(surface->pixels) + (rect.y + y) * surface->pitch + rect.x * bytes,
-                static_cast<std::size_t>(rect.w * bytes));
-  }
-  return part;
 }
 
 }  // namespace backends

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <chrono>
 #include <cstddef>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "backends/sdl/font_files.hpp"
+#include "backends/sdl/label_faces.hpp"
+#include "backends/sdl/label_worker.hpp"
 #include "backends/sdl/texture_atlas.hpp"
 
 namespace backends {
@@ -23,7 +24,8 @@ namespace backends {
 // many times faster); a fade only sets their opacity. A label that stays on the screen
 // moves into the atlas's pages (Promote); one that shows for a few frames only (a count
 // running up) keeps a texture of its own, so that it takes no room there. Entries not used
-// for a while are released.
+// for a while are released. Labels asked for ahead (Ahead) are rendered on a worker: those a
+// frame needs that it has ready cost only their upload.
 class TextCache {
  public:
   struct Entry {
@@ -48,6 +50,11 @@ class TextCache {
   // `deadline`, the rest in later frames. For the start of a frame: writing into a page that
   // the frame already draws from waits until that drawing is done.
   void Promote(std::chrono::steady_clock::time_point deadline);
+  // Asks the worker for the label (and for it at the size that fits `room` pixels, when it is
+  // wider) unless it is here already. `now`: for this frame.
+  void Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now);
+  // Keeps the labels the worker has rendered ahead: for the start of a frame.
+  void Collect();
   std::size_t Size() const { return entries_.size(); }
 
   static constexpr std::uint64_t kKeepFrames = 600;
@@ -55,41 +62,8 @@ class TextCache {
   static constexpr int kLastingFrames = 30;
 
  private:
-  struct Key {
-    std::string text;
-    bool bold;
-    int pixelSize;
-    std::uint32_t rgb;
-  };
-  struct KeyView {
-    std::string_view text;
-    bool bold;
-    int pixelSize;
-    std::uint32_t rgb;
-  };
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(const KeyView& key) const {
-      return std::hash<std::string_view>()(key.text) ^ (static_cast<std::size_t>(key.pixelSize) << 1) ^ key.bold ^
-             (static_cast<std::size_t>(key.rgb) << 12);
-    }
-    std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.bold, key.pixelSize, key.rgb}); }
-  };
-  struct Equal {
-    using is_transparent = void;
-    static KeyView View(const Key& key) { return {key.text, key.bold, key.pixelSize, key.rgb}; }
-    static KeyView View(const KeyView& key) { return key; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      KeyView x = View(a);
-      KeyView y = View(b);
-      return x.text == y.text && x.bold == y.bold && x.pixelSize == y.pixelSize && x.rgb == y.rgb;
-    }
-  };
-  struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-  };
-  using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+  using Key = LabelKey;
+  using Surface = LabelRaster::Surface;
   struct Slot {
     Entry entry;
     std::uint64_t lastUsed = 0;
@@ -99,27 +73,19 @@ class TextCache {
     Surface waiting;
   };
 
-  // A face and the pixel size it is set to: setting a size, even the same one, drops the
-  // face's rendered glyphs, and rendering them again costs many times a label's drawing.
-  struct Face {
-    TTF_Font* font;
-    int pixelSize;
-  };
-
-  TextCache(TextureAtlas& atlas, TTF_Font* regular, TTF_Font* bold);
-  TTF_Font* Sized(bool bold, int pixelSize);
-  // `keep`, if given, receives the inked pixels.
-  Entry Render(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, bool lasting,
-               Surface* keep = nullptr);
-  static SDL_Rect Ink(const SDL_Surface* surface);
-  static SDL_Surface* Cut(SDL_Surface* surface, const SDL_Rect& rect);
+  TextCache(TextureAtlas& atlas, std::unique_ptr<LabelFaces> faces, const FontFiles& fonts);
+  // The label stored; `keep`, if given, receives the inked pixels.
+  Entry Place(LabelRaster raster, bool lasting, Surface* keep = nullptr);
+  // A new slot for the label, rendered by the worker or else here.
+  Slot Made(const LabelKeyView& key);
 
   TextureAtlas& atlas_;
-  Face regular_;
-  Face bold_;
-  std::unordered_map<Key, Slot, Hash, Equal> entries_;
+  std::unique_ptr<LabelFaces> faces_;  // the drawing thread's
+  std::unordered_map<Key, Slot, LabelKeyHash, LabelKeyEqual> entries_;
   std::vector<Key> lasting_;  // to move into a page
   std::uint64_t frame_ = 0;
+  // Last: it stops before the rest goes.
+  LabelWorker worker_;
 };
 
 }  // namespace backends
