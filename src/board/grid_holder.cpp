@@ -161,10 +161,11 @@ void GridHolder::GenerateRandomTilesCount() {
     prefs.SetInt(AppConstant::maxValePowCount, 7);
   }
   const SpawnRange range = ReadSpawnRange(prefs);
-  const engine::BigInteger value = PowerOfTwo(initialRandomNu.Range(range.min, range.max));
-  CalculateExponent(value);
+  // The spawn range lies within the tile exponents, where a power of two's exponent comes
+  // back exactly, so the register takes the drawn exponent as it is.
+  checkerPowVal = initialRandomNu.Range(range.min, range.max);
   // The tile writes its own label from the register; a unit count owed is still taken here.
-  if (isCheckValue) CountUnit(prefs, TileShortFormOf(value).unitIndex);
+  if (isCheckValue) CountUnit(prefs, TileShortFormOf(PowerOfTwo(checkerPowVal)).unitIndex);
   isCheckValue = false;
 }
 
