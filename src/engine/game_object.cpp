@@ -55,11 +55,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool active = parentActive && activeSelf_ && !destroyed_;
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
-  // Callbacks may change the hierarchy; work on copies.
-  auto components = components_;
-  for (auto& component : components) world_->SyncLifecycle(*component);
-  auto children = children_;
-  for (auto& child : children) child->RefreshActive(activeInHierarchy_);
+  world_->WalkLifecycle(*this, false);
 }
 
 Vec3 GameObject::WorldScale() const {

@@ -96,7 +96,9 @@ void World::DestroyNow(GameObject& object) {
   object.destroyed_ = true;
   object.RefreshActive(false);
   DetachFromParent(object);
-  // `keep` releases the subtree; component destructors forget their routines and slots.
+  // `keep` releases the subtree, or the walk that destroyed it does when it ends; component
+  // destructors forget their routines and slots.
+  if (walkDepth_ > 0) destroyedDuringWalk_.push_back(std::move(keep));
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& visit) {
@@ -177,11 +179,38 @@ void World::SyncLifecycle(Component& component) {
   if (!object.ActiveInHierarchy()) StopRoutinesOf(component);
 }
 
-void World::SyncLifecycleTree(GameObject& object) {
-  auto components = object.components_;
-  for (auto& component : components) SyncLifecycle(*component);
-  auto children = object.children_;
-  for (auto& child : children) SyncLifecycleTree(*child);
+void World::SyncLifecycleTree(GameObject& object) { WalkLifecycle(object, true); }
+
+// Callbacks may change the hierarchy under the walk; it goes over the components and children
+// the object had when it reached them, without copying the lists each time an object is
+// switched. Components are only ever added, so those are the first ones. The children are noted
+// on a stack, and an object destroyed while a walk runs is kept until the outermost walk ends,
+// so that none it noted is freed under it.
+void World::WalkLifecycle(GameObject& object, bool wholeTree) {
+  struct Depth {
+    World& world;
+    explicit Depth(World& w) : world(w) { ++world.walkDepth_; }
+    ~Depth() {
+      if (--world.walkDepth_ == 0 && !world.destroyedDuringWalk_.empty()) {
+        auto destroyed = std::move(world.destroyedDuringWalk_);
+        world.destroyedDuringWalk_.clear();
+      }
+    }
+  } depth(*this);
+  const std::size_t componentCount = object.components_.size();
+  for (std::size_t i = 0; i < componentCount; ++i) SyncLifecycle(*object.components_[i]);
+  const std::size_t base = walkStack_.size();
+  for (const auto& child : object.children_) walkStack_.push_back(child.get());
+  const std::size_t end = walkStack_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    GameObject& child = *walkStack_[i];
+    if (wholeTree) {
+      WalkLifecycle(child, true);
+    } else {
+      child.RefreshActive(object.activeInHierarchy_);
+    }
+  }
+  walkStack_.resize(base);
 }
 
 // ---- scenes -----------------------------------------------------------------------------

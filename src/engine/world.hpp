@@ -158,6 +158,8 @@ class World {
   bool WaitOver(const RoutineEntry& entry) const;
   void FinishRoutinesAndWake(std::uint64_t finishedId);
   void DestroyNow(GameObject& object);
+  // Syncs the object's components, then refreshes its children (or syncs the whole tree).
+  void WalkLifecycle(GameObject& object, bool wholeTree);
   void DetachFromParent(GameObject& object);
   void CloneInto(const GameObject& original, GameObject& copy, CloneMap& map,
                  std::vector<std::pair<Component*, Component*>>& components);
@@ -174,6 +176,11 @@ class World {
   float canvasScale_ = 1.0f;
   TweenRunner tweens_{now_};
   int suspendLifecycle_ = 0;
+  // The children lifecycle walks have yet to visit, the innermost walk's last; the objects
+  // destroyed while one runs.
+  std::vector<GameObject*> walkStack_;
+  std::vector<std::shared_ptr<GameObject>> destroyedDuringWalk_;
+  int walkDepth_ = 0;
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   // Shown components that receive Update, in creation order; hidden and disabled ones leave

@@ -303,6 +303,26 @@ TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndRebuild) {
   EXPECT_EQ(world.Roots().size(), 2u);
 }
 
+// A callback of a walk over a hidden tree may free objects the walk has yet to reach; they
+// still hear their OnDisable once, and go when the walk ends.
+TEST_F(WorldTest, ASceneLoadedWhileATreeHidesFreesItAfterTheWalk) {
+  struct SceneSwitch : Behaviour<SceneSwitch> {
+    void OnDisable() override { GetWorld().LoadSceneNow("next"); }
+  };
+  world.RegisterScene("next", [&](World&) { MakeProbe("fresh"); });
+  GameObject& panel = world.CreateObject("panel");
+  world.CreateObject("first", &panel).AddComponent<SceneSwitch>();
+  MakeProbe("second", &panel);
+  notes.clear();
+  const std::weak_ptr<GameObject> weakPanel = panel.weak_from_this();
+
+  panel.SetActive(false);
+  EXPECT_EQ(notes, (std::vector<std::string>{"fresh.Awake", "fresh.OnEnable", "second.OnDisable"}));
+  EXPECT_TRUE(weakPanel.expired());
+  ASSERT_EQ(world.Roots().size(), 1u);
+  EXPECT_EQ(world.Roots().front()->Name(), "fresh");
+}
+
 TEST_F(WorldTest, PostedWorkRunsFirstInTheNextFrame) {
   if (!support::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
   Probe& p = MakeProbe("p");
