@@ -119,10 +119,7 @@ void World::Register(Component& component) {
 
 void World::Forget(Component& component) {
   HideFromUpdates(component);
-  // Counted even when it was not waiting: it may be in the copy a start pass walks, started
-  // earlier in that pass, and must not be looked at again.
-  std::erase(pendingStart_, &component);
-  ++forgotten_;
+  StopWaitingForStart(component);
   StopRoutinesOf(component);
 }
 
@@ -167,12 +164,12 @@ void World::SyncLifecycle(Component& component) {
     ShowToUpdates(component);
     if (!component.started_) {
       pendingStart_.push_back(&component);
-      startsWaiting_ = true;
     }
     component.OnEnable();
   } else if (!enable && component.enableNotified_) {
     component.enableNotified_ = false;
     HideFromUpdates(component);
+    StopWaitingForStart(component);
     component.OnDisable();
   }
   // Routines belong to visible objects only.
@@ -278,10 +275,7 @@ void World::SkipFrames(std::int64_t frames, Ticks delta) {
 
 bool World::WorksEveryFrame() const {
   if (tweens_.Active() || !animating_.empty() || pendingScene_) return true;
-  // Hidden components wait for their Start until they are shown again.
-  if (std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; })) {
-    return true;
-  }
+  if (!pendingStart_.empty()) return true;
   if (pointer_.Changed() || pointer_.EventsQueued()) return true;
   for (const UpdateSlot& slot : updateList_) {
     if (slot.component && slot.component->started_ && slot.component->UpdateHasWork()) return true;
@@ -330,24 +324,30 @@ void World::RunPosted() {
 }
 
 void World::RunStarts() {
-  // Hidden components wait here for their Start until they are shown; most frames start none.
-  if (!startsWaiting_) return;
-  startsWaiting_ = false;
-  std::vector<Component*> pending = pendingStart_;
-  const std::uint64_t forgotten = forgotten_;
-  for (Component* component : pending) {
-    // An earlier Start may have destroyed, started (a component may wait here twice) or hidden
-    // this one. Until one is destroyed, those still waiting are exactly those not started.
-    const bool waiting = forgotten == forgotten_
-                             ? !component->started_
-                             : std::find(pendingStart_.begin(), pendingStart_.end(), component) != pendingStart_.end();
-    if (!waiting || !component->enableNotified_) continue;
-    std::erase(pendingStart_, component);
+  if (pendingStart_.empty()) return;
+  starting_ = true;
+  // Those that begin waiting during this pass start in the next frame.
+  const std::size_t count = pendingStart_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Empty when an earlier Start hid or destroyed this one.
+    Component* component = std::exchange(pendingStart_[i], nullptr);
+    if (!component) continue;
     component->started_ = true;
     component->Start();
   }
-  // Those that began waiting during this pass start in the next frame.
-  startsWaiting_ = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Component* c) { return c->enableNotified_; });
+  starting_ = false;
+  std::erase(pendingStart_, nullptr);
+}
+
+void World::StopWaitingForStart(const Component& component) {
+  if (component.started_) return;
+  const auto at = std::find(pendingStart_.begin(), pendingStart_.end(), &component);
+  if (at == pendingStart_.end()) return;
+  if (starting_) {
+    *at = nullptr;
+  } else {
+    pendingStart_.erase(at);
+  }
 }
 
 // Components shown during the pass are updated in it when they come later in the order (and

@@ -144,6 +144,7 @@ class World {
 
   void ShowToUpdates(Component& component);
   void HideFromUpdates(const Component& component);
+  void StopWaitingForStart(const Component& component);
   void RunPosted();
   void RunStarts();
   void RunUpdates();
@@ -195,14 +196,11 @@ class World {
   std::uint64_t nextUpdateOrder_ = 1;
   bool updating_ = false;
   std::size_t updateCursor_ = 0;
+  // Shown components that have not started, in the order they were shown; one hidden again
+  // leaves (a slot emptied during the start pass goes after it) and comes back when shown.
   std::vector<Component*> pendingStart_;
-  // Components forgotten so far, so a start pass knows when its copy may hold dangling ones.
-  std::uint64_t forgotten_ = 0;
+  bool starting_ = false;
   std::vector<std::weak_ptr<Component>> animating_;
-
-  // Set when a component that was never started is shown; cleared by the pass that finds
-  // none left to start, so most frames pass over the hidden ones waiting there.
-  bool startsWaiting_ = false;
 
   // The earliest due time of the calls and destroys is kept (never later than the true one,
   // none: kForeverQuiet), so the frames before it pass over their lists at once.

@@ -137,6 +137,35 @@ TEST_F(WorldTest, FrameRunsStartUpdateCallsRoutinesInThatOrder) {
       << "a call added during the call pass waits for the next pass";
 }
 
+// A Start may hide or free components waiting to start in the same pass: those do not start,
+// and one hidden starts once it is shown again.
+TEST_F(WorldTest, AStartThatHidesOrFreesOthersKeepsThemFromStarting) {
+  struct Starter : Behaviour<Starter> {
+    GameObject* toHide = nullptr;
+    void Start() override {
+      Note("starter.Start");
+      toHide->SetActive(false);
+      GetWorld().LoadSceneNow("empty");
+    }
+  };
+  world.RegisterScene("empty", [](World&) {});
+  GameObject& starter = world.CreateObject("starter");
+  starter.dontDestroyOnLoad = true;
+  Starter& first = starter.AddComponent<Starter>();
+  Probe& hidden = MakeProbe("hidden");
+  hidden.Object().dontDestroyOnLoad = true;
+  first.toHide = &hidden.Object();
+  MakeProbe("doomed");
+  notes.clear();
+
+  Step();
+  EXPECT_EQ(notes, (std::vector<std::string>{"starter.Start", "hidden.OnDisable", "doomed.OnDisable"}));
+  notes.clear();
+  hidden.Object().SetActive(true);
+  Step();
+  EXPECT_EQ(notes, (std::vector<std::string>{"hidden.OnEnable", "hidden.Start", "hidden.Update"}));
+}
+
 TEST_F(WorldTest, WaitsFireInTheFirstFrameThatReachesTheirDeadline) {
   struct Timed : Behaviour<Timed> {
     std::vector<std::int64_t> frames;
