@@ -1,6 +1,5 @@
 #include "engine/big_integer.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,25 +51,13 @@ BigInteger FromDouble(double value) {
   return BigInteger(std::trunc(value));
 }
 
-std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
-  // A word is looked at directly; GMP counts the bits of every limb.
-  if (value.fits_ulong_p()) {
-    const unsigned long word = value.get_ui();
-    if (!std::has_single_bit(word)) return std::nullopt;
-    return static_cast<long>(std::countr_zero(word));
-  }
+std::optional<long> PowerOfTwoExponentBeyondWord(const BigInteger& value) {
   if (sgn(value) <= 0 || mpz_popcount(value.get_mpz_t()) != 1) return std::nullopt;
   return static_cast<long>(mpz_scan1(value.get_mpz_t(), 0));
 }
 
 unsigned long BitLength(const BigInteger& value) {
   return sgn(value) == 0 ? 0 : static_cast<unsigned long>(mpz_sizeinbase(value.get_mpz_t(), 2));
-}
-
-std::optional<std::uint64_t> ToWord(const BigInteger& value) {
-  static_assert(sizeof(unsigned long) >= sizeof(std::uint64_t), "GMP's unsigned long holds a word");
-  if (!value.fits_ulong_p()) return std::nullopt;
-  return static_cast<std::uint64_t>(value.get_ui());
 }
 
 }  // namespace engine
