@@ -154,18 +154,23 @@ void GridHolder::MoveDown(int x, int cnt) {
   GetWorld().Tweens().Move(object, target, kFallSeconds, engine::Ease::InSine);
 }
 
-void GridHolder::GenerateRandomTilesCount() {
+void GridHolder::GenerateRandomTilesCount() { DrawTileExponent(SpawnRangeForDraw()); }
+
+SpawnRange GridHolder::SpawnRangeForDraw() {
   engine::PreferenceStore& prefs = GetWorld().Prefs();
   if (prefs.GetInt(AppConstant::isStartFromZero) == 0) {
     prefs.SetInt(AppConstant::minValuePowCnt, 1);
     prefs.SetInt(AppConstant::maxValePowCount, 7);
   }
-  const SpawnRange range = ReadSpawnRange(prefs);
+  return ReadSpawnRange(prefs);
+}
+
+void GridHolder::DrawTileExponent(SpawnRange range) {
   // The spawn range lies within the tile exponents, where a power of two's exponent comes
   // back exactly, so the register takes the drawn exponent as it is.
   checkerPowVal = initialRandomNu.Range(range.min, range.max);
   // The tile writes its own label from the register; a unit count owed is still taken here.
-  if (isCheckValue) CountUnit(prefs, TileShortFormOf(PowerOfTwo(checkerPowVal)).unitIndex);
+  if (isCheckValue) CountUnit(GetWorld().Prefs(), TileShortFormOf(PowerOfTwo(checkerPowVal)).unitIndex);
   isCheckValue = false;
 }
 

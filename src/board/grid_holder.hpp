@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "board/board_rules.hpp"
 #include "board/number_names.hpp"
+#include "board/stored_numbers.hpp"
 
 namespace engine {
 class GameObject;
@@ -196,6 +197,9 @@ class GridHolder : public engine::Behaviour<GridHolder> {
 
   // board/grid_holder.cpp
   void BuildTiles();
+  // The spawn range as a draw reads it: a game not started from zero draws from the first one.
+  SpawnRange SpawnRangeForDraw();
+  void DrawTileExponent(SpawnRange range);
   bool InNormalPlay() const;
   bool AnyPowerUpMode() const { return usingHamer || usingSwap1st || usingSwap2nd; }
 

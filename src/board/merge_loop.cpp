@@ -1,5 +1,6 @@
 // The board's main loop: polling, release handling, the merge with its collapse and refill,
 // and the score count-up.
+#include <optional>
 #include <string>
 
 #include "board/app_constant.hpp"
@@ -171,9 +172,12 @@ int GridHolder::CollapseAndRefill(int lastSlot, bool tutorialHammerStep) {
     tiles[s] = before[collapse.source[s]];
     destTile[s] = collapse.fall[s];
   }
+  // Read once, at the first refill: nothing the draws do in between writes the range.
+  std::optional<SpawnRange> range;
   for (int t = 0; t < kTileCount; ++t) {
     if (!collapse.refilled[t]) continue;
-    GenerateRandomTilesCount();
+    if (!range) range = SpawnRangeForDraw();
+    DrawTileExponent(*range);
     SetNum(t, "");
     SetPosition(t, rules::ColumnOf(t), tutorialHammerStep ? t % kRows - 1 : collapse.startRow[t]);
   }
