@@ -4,9 +4,10 @@
 
 namespace backends {
 
-LabelWorker::LabelWorker(FontFiles fonts) : fonts_(std::move(fonts)), thread_([this] { Run(); }) {}
+LabelWorker::LabelWorker(FontFiles fonts) : fonts_(std::move(fonts)) {}
 
 LabelWorker::~LabelWorker() {
+  if (!thread_.joinable()) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -27,6 +28,7 @@ void LabelWorker::Want(const LabelKeyView& key, float room, bool now) {
     if (stopping_ || Asked(key)) return;
     queue_.push_back({LabelKey{std::string(key.text), key.bold, key.pixelSize, key.rgb}, room, now});
   }
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   wake_.notify_one();
 }
 

@@ -16,7 +16,7 @@ namespace backends {
 // Renders labels on a thread of its own with faces of its own, so that the labels a frame
 // will need soon (the later sizes of a pop, what a cover hides) are ready when it comes, and
 // the new labels of a frame are rendered two at a time. The pixels are the same as the drawing
-// thread's own faces make. Asleep when nothing is asked.
+// thread's own faces make. Started when first asked; asleep when nothing is asked.
 class LabelWorker {
  public:
   explicit LabelWorker(FontFiles fonts);
@@ -54,7 +54,7 @@ class LabelWorker {
   std::optional<LabelKey> running_;
   std::unordered_map<LabelKey, LabelRaster, LabelKeyHash, LabelKeyEqual> finished_;
   bool stopping_ = false;
-  std::thread thread_;  // last: it starts once the rest is ready
+  std::thread thread_;
 };
 
 }  // namespace backends

@@ -82,6 +82,9 @@ TextCache::Slot TextCache::Made(const LabelKeyView& key) {
 }
 
 void TextCache::Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now) {
+  // The first frame is drawn without the worker: starting it and opening its faces meanwhile
+  // would only hold that frame up.
+  if (frame_ == 0) return;
   const LabelKeyView key{text, bold, pixelSize, rgb};
   if (!entries_.contains(key)) worker_.Want(key, room, now);
 }

@@ -51,7 +51,7 @@ class TextCache {
   // the frame already draws from waits until that drawing is done.
   void Promote(std::chrono::steady_clock::time_point deadline);
   // Asks the worker for the label (and for it at the size that fits `room` pixels, when it is
-  // wider) unless it is here already. `now`: for this frame.
+  // wider) unless it is here already (from the second frame on). `now`: for this frame.
   void Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now);
   // Keeps the labels the worker has rendered ahead: for the start of a frame.
   void Collect();
