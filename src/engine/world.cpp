@@ -288,8 +288,7 @@ bool World::WorksEveryFrame() const {
       return true;
     }
   }
-  std::lock_guard lock(postedMutex_);
-  return !posted_.empty();
+  return anyPosted_.load(std::memory_order_acquire);
 }
 
 Ticks World::NextDeadline() const {
@@ -312,13 +311,17 @@ Ticks World::NextDeadline() const {
 void World::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(work));
+  anyPosted_.store(true, std::memory_order_release);
 }
 
 void World::RunPosted() {
+  // Most frames find nothing posted, and need not take the lock to see it.
+  if (!anyPosted_.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(postedMutex_);
     work.swap(posted_);
+    anyPosted_.store(false, std::memory_order_relaxed);
   }
   for (auto& item : work) item();
 }

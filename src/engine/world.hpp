@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -217,6 +218,7 @@ class World {
 
   mutable std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+  std::atomic<bool> anyPosted_{false};
 };
 
 }  // namespace engine
