@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -103,15 +103,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
 };
 
-// Old-to-new object and component pointers of one clone operation.
+// Old-to-new object and component pointers of one clone operation. Most clones are an object
+// or two (a chain's line is cloned for every link), so a list searched in order costs less than
+// a hash table's nodes.
 class CloneMap {
  public:
-  void Add(const void* original, void* clone) { map_[original] = clone; }
+  void Add(const void* original, void* clone) { pairs_.emplace_back(original, clone); }
   // The clone of a pointer into the cloned hierarchy; other pointers stay as they are.
   template <class T>
   T* Remap(T* original) const {
-    auto it = map_.find(original);
-    return it == map_.end() ? original : static_cast<T*>(it->second);
+    for (const auto& [from, to] : pairs_) {
+      if (from == original) return static_cast<T*>(to);
+    }
+    return original;
   }
   template <class T>
   void RemapInPlace(T*& pointer) const {
@@ -119,7 +123,7 @@ class CloneMap {
   }
 
  private:
-  std::unordered_map<const void*, void*> map_;
+  std::vector<std::pair<const void*, void*>> pairs_;
 };
 
 }  // namespace engine
