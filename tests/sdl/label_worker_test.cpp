@@ -77,9 +77,10 @@ TEST_F(LabelWorkerTest, RendersWhatIsAskedAheadAsTheDrawingThreadsFacesDo) {
     int fitted;  // the size that fits the room, when it is not the key's
   };
   const int wide = faces_->Render({"Colour-blind mode", false, 30, 0xffffff}).width;
+  const float half = static_cast<float>(wide) * 0.5f;
+  const int fitted = backends::FittedSize(30, wide, half);
   const std::vector<Case> cases = {
-      {{"Colour-blind mode", false, 30, 0xffffff}, static_cast<float>(wide) * 0.5f,
-       backends::FittedSize(30, wide, static_cast<float>(wide) * 0.5f)},
+      {{"Colour-blind mode", false, 30, 0xffffff}, half, fitted},
       {{"128", true, 40, 0x1b1f3b}, 0.0f, 0},
       {{"Resume", false, 12, 0xffcc00}, 500.0f, 0},
   };
