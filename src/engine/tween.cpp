@@ -96,11 +96,11 @@ struct TweenRunner::Tween {
     return snapping ? Round(offset) : offset;
   }
 
-  // Writes the value for progress t into the target.
-  void Apply(GameObject& object, float t) const {
+  // Writes the value for progress t, `eased` through the tween's curve, into the target.
+  void Apply(GameObject& object, float t, float eased) const {
     switch (kind) {
-      case Kind::Move: object.position = t >= 1.0f ? to : Lerp(from, to, Evaluate(ease, t)); break;
-      case Kind::Scale: object.scale = t >= 1.0f ? to : Lerp(from, to, Evaluate(ease, t)); break;
+      case Kind::Move: object.position = t >= 1.0f ? to : Lerp(from, to, eased); break;
+      case Kind::Scale: object.scale = t >= 1.0f ? to : Lerp(from, to, eased); break;
       case Kind::Shake: object.position = t >= 1.0f ? from : from + ShakeOffset(t); break;
     }
   }
@@ -166,17 +166,37 @@ void TweenRunner::Kill(const GameObject& target) {
 void TweenRunner::Advance() {
   const Ticks now = clock_;
   std::vector<Callback> completed;
+  // Tweens begun together for as long on the same curve (a board's falling tiles) share their
+  // progress and eased value, worked out once.
+  struct Shared {
+    Ticks start = 0;
+    Ticks end = -1;
+    Ease ease = Ease::Linear;
+    float t = 1.0f;
+    float eased = 1.0f;
+  } shared;
+  // Nothing starts or kills tweens during the pass.
+  Tween* const tweens = tweens_.data();
+  const std::size_t count = tweens_.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& tween = tweens_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween& tween = tweens[i];
     if (tween.alive.expired() || tween.target->Destroyed()) continue;  // dropped without its callback
     const bool done = now >= tween.end;
-    tween.Apply(*tween.target, done ? 1.0f : tween.Progress(now));
+    if (done) {
+      tween.Apply(*tween.target, 1.0f, 1.0f);
+    } else {
+      if (tween.start != shared.start || tween.end != shared.end || tween.ease != shared.ease) {
+        const float t = tween.Progress(now);
+        shared = {tween.start, tween.end, tween.ease, t, Evaluate(tween.ease, t)};
+      }
+      tween.Apply(*tween.target, shared.t, shared.eased);
+    }
     if (done) {
       if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
       continue;
     }
-    if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+    if (kept != i) tweens[kept] = std::move(tween);
     ++kept;
   }
   tweens_.resize(kept);
