@@ -48,7 +48,9 @@ void Animator::Stop() {
 }
 
 const Animator::Clip* Animator::CurrentClip() const {
-  return current_.empty() ? nullptr : FindClip(current_);
+  if (current_.empty()) return nullptr;
+  if (currentIndex_ < clips.size() && clips[currentIndex_].name == current_) return &clips[currentIndex_];
+  return FindClip(current_);
 }
 
 float Animator::NormalizedTime() const {
@@ -132,6 +134,7 @@ const Animator::Trigger* Animator::FindTrigger(std::string_view name) const {
 
 void Animator::StartClip(const Clip& clip) {
   current_ = clip.name;
+  currentIndex_ = static_cast<std::size_t>(&clip - clips.data());
   playing_ = true;
   elapsedBefore_ = 0;
   cyclesDone_ = 0;
@@ -146,10 +149,13 @@ Ticks Animator::Elapsed() const {
 }
 
 void Animator::CallEndOperation(const std::string& operation) {
-  // The operation may start another clip or change the object; work on copies.
+  // The operation may start another clip or change the object: it works on a copy of the
+  // name, and the component it runs on is held. The list itself is read afresh, since only
+  // the one component that knows the name does anything.
   const std::string name = operation;
-  const auto components = Object().Components();
-  for (const auto& component : components) {
+  const auto& components = Object().Components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::shared_ptr<Component> component = components[i];
     if (component->CallOperation(name)) return;
   }
   Log::Warning("Animator on " + Object().Path() + ": no component knows " + name);

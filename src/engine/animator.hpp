@@ -80,6 +80,8 @@ class Animator : public Behaviour<Animator> {
   void CallEndOperation(const std::string& operation);
 
   std::string current_;
+  // Where current_ stood in `clips` when it started, so a frame need not search for it.
+  std::size_t currentIndex_ = 0;
   std::string lastTrigger_;
   std::string pendingTrigger_;
   bool playing_ = false;
