@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -11,8 +10,13 @@ using Ticks = std::int64_t;
 inline constexpr Ticks kTicksPerSecond = 600000;
 inline constexpr Ticks kTicksPerFrame60 = kTicksPerSecond / 60;
 
+// Rounds half away from zero, as std::llround does, without a library call: every tween,
+// wait and clip frame converts. The part after the point is exact in a double.
 inline Ticks ToTicks(double seconds) {
-  return static_cast<Ticks>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+  const double ticks = seconds * static_cast<double>(kTicksPerSecond);
+  const auto whole = static_cast<Ticks>(ticks);
+  const double rest = ticks - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 inline double ToSeconds(Ticks ticks) {
   return static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond);
