@@ -379,7 +379,9 @@ void World::ApplicationPause(bool paused) {
 
 void World::ScheduleCall(Component& component, std::string_view operation, double seconds) {
   const Ticks due = now_ + ToTicks(seconds);
-  delayedCalls_.push_back({due, nextCallSequence_++, component.weak_from_this(), std::string(operation)});
+  auto name = operationNames_.find(operation);
+  if (name == operationNames_.end()) name = operationNames_.emplace(operation).first;
+  delayedCalls_.push_back({due, nextCallSequence_++, component.weak_from_this(), *name});
   earliestCall_ = std::min(earliestCall_, due);
 }
 
@@ -400,7 +402,7 @@ bool World::HasCall(const Component& component, std::string_view operation) cons
 void World::RunDelayedCalls() {
   if (now_ < earliestCall_) return;
   std::uint64_t limit = nextCallSequence_;
-  std::vector<DelayedCall> due;
+  std::vector<DelayedCall>& due = dueCalls_;
   earliestCall_ = kForeverQuiet;
   // One pass that closes the gaps, since many calls wait while a few fall due.
   std::size_t kept = 0;
@@ -422,9 +424,10 @@ void World::RunDelayedCalls() {
     auto target = call.target.lock();
     if (!target || !target->owner_ || target->owner_->Destroyed()) continue;
     if (!target->CallOperation(call.operation)) {
-      Log::Warning("No operation '" + call.operation + "' on " + target->Object().Path());
+      Log::Warning("No operation '" + std::string(call.operation) + "' on " + target->Object().Path());
     }
   }
+  due.clear();
 }
 
 // ---- routines -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +128,8 @@ class World {
     Ticks due;
     std::uint64_t sequence;
     std::weak_ptr<Component> target;
-    std::string operation;
+    // Into operationNames_, so a call moves as cheaply as a number while its list closes up.
+    std::string_view operation;
   };
   struct RoutineEntry {
     std::uint64_t id;
@@ -206,6 +208,10 @@ class World {
   // The earliest due time of the calls and destroys is kept (never later than the true one,
   // none: kForeverQuiet), so the frames before it pass over their lists at once.
   std::vector<DelayedCall> delayedCalls_;
+  // The names calls have been scheduled under: a program's own few, kept for the world's life.
+  std::set<std::string, std::less<>> operationNames_;
+  // The calls of one pass, kept so that a pass allocates nothing.
+  std::vector<DelayedCall> dueCalls_;
   Ticks earliestCall_ = kForeverQuiet;
   std::uint64_t nextCallSequence_ = 1;
   std::vector<RoutineEntry> routines_;
