@@ -210,9 +210,7 @@ void GridHolder::ShowPreview(bool chainShown) {
     preview_.tileWrites = tileWrites;
   }
   if (screen->demoTileText) screen->demoTileText->SetText(preview_.text);
-  if (screen->demoTile && preview_.exponent && *preview_.exponent < static_cast<long>(blockColors.size())) {
-    screen->demoTile->color = blockColors[static_cast<std::size_t>(*preview_.exponent)];
-  }
+  TintWithExponent(screen->demoTile, preview_.exponent);
 }
 
 void GridHolder::SwitchEffect(engine::GameObject* effect, bool on) {

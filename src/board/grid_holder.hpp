@@ -236,6 +236,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // progression/milestone_panels.cpp
   void PlayLevelSound();
   void TintWithValue(engine::Image* image, const engine::BigInteger& value) const;
+  // The colour of the tiles of value 2^exponent; none for a value that is not a power of two.
+  void TintWithExponent(engine::Image* image, std::optional<long> exponent) const;
   void ShowShortForm(engine::Text* text, const engine::BigInteger& value);
 
   // progression/lowest_tile_removal.cpp

@@ -182,20 +182,16 @@ void TweenRunner::Advance() {
   for (std::size_t i = 0; i < count; ++i) {
     Tween& tween = tweens[i];
     if (tween.alive.expired() || tween.target->Destroyed()) continue;  // dropped without its callback
-    const bool done = now >= tween.end;
-    if (done) {
+    if (now >= tween.end) {
       tween.Apply(*tween.target, 1.0f, 1.0f);
-    } else {
-      if (tween.start != shared.start || tween.end != shared.end || tween.ease != shared.ease) {
-        const float t = tween.Progress(now);
-        shared = {tween.start, tween.end, tween.ease, t, Evaluate(tween.ease, t)};
-      }
-      tween.Apply(*tween.target, shared.t, shared.eased);
-    }
-    if (done) {
       if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
       continue;
     }
+    if (tween.start != shared.start || tween.end != shared.end || tween.ease != shared.ease) {
+      const float t = tween.Progress(now);
+      shared = {tween.start, tween.end, tween.ease, t, Evaluate(tween.ease, t)};
+    }
+    tween.Apply(*tween.target, shared.t, shared.eased);
     if (kept != i) tweens[kept] = std::move(tween);
     ++kept;
   }

@@ -24,7 +24,10 @@ void GridHolder::PlayLevelSound() {
 }
 
 void GridHolder::TintWithValue(engine::Image* image, const engine::BigInteger& value) const {
-  std::optional<long> exponent = engine::PowerOfTwoExponent(value);
+  TintWithExponent(image, engine::PowerOfTwoExponent(value));
+}
+
+void GridHolder::TintWithExponent(engine::Image* image, std::optional<long> exponent) const {
   if (image && exponent && *exponent < static_cast<long>(blockColors.size())) {
     image->color = blockColors[static_cast<std::size_t>(*exponent)];
   }
