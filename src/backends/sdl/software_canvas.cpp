@@ -242,6 +242,10 @@ const SoftwareCanvas::Corner& SoftwareCanvas::CornerOf(int radius) {
     while (corner.clearTo[y] < radius && row[corner.clearTo[y]] == 0) ++corner.clearTo[y];
     while (corner.solidFrom[y] > 0 && row[corner.solidFrom[y] - 1] == 255) --corner.solidFrom[y];
   }
+  corner.softAt.assign(size + 1, 0);
+  for (std::size_t y = 0; y < size; ++y) {
+    corner.softAt[y + 1] = corner.softAt[y] + static_cast<std::size_t>(std::max(0, corner.solidFrom[y] - corner.clearTo[y]));
+  }
   return corner;
 }
 
@@ -259,20 +263,22 @@ void SoftwareCanvas::FillRoundedRect(int x0, int y0, int x1, int y1, int radius,
     return;
   }
   const Corner& corner = CornerOf(radius);
-  Lit* lit = grounded ? &LitFor(radius, color, under) : nullptr;
+  Lit* lit = grounded ? &LitFor(radius, corner, color, under) : nullptr;
   for (int row = 0; row < radius; ++row) {
     const auto index = static_cast<std::size_t>(row);
     const auto at = index * static_cast<std::size_t>(radius);
     Edge edge{corner.alpha.data() + at, nullptr, under, corner.clearTo[index], corner.solidFrom[index]};
     if (lit) {
+      Uint32* band = lit->pixels.data() + corner.softAt[index];
       if (!lit->done[index]) {
         for (int i = edge.clear; i < edge.soft; ++i) {
-          lit->pixels[at + static_cast<std::size_t>(i)] = under;
-          Over(lit->pixels[at + static_cast<std::size_t>(i)], Pack(0xff, color.r, color.g, color.b), edge.alpha[i], color.a);
+          Uint32& pixel = band[i - edge.clear];
+          pixel = under;
+          Over(pixel, Pack(0xff, color.r, color.g, color.b), edge.alpha[i], color.a);
         }
         lit->done[index] = true;
       }
-      edge.lit = lit->pixels.data() + at;
+      edge.lit = band;
     }
     Row(y0 + row, x0, x1, edge, color);
     Row(y1 - 1 - row, x0, x1, edge, color);
@@ -325,14 +331,13 @@ const Uint32* SoftwareCanvas::OnGround(const PixelRuns& picture, Uint32 ground, 
   return found->pixels.data();
 }
 
-SoftwareCanvas::Lit& SoftwareCanvas::LitFor(int radius, SDL_Color color, Uint32 under) {
+SoftwareCanvas::Lit& SoftwareCanvas::LitFor(int radius, const Corner& corner, SDL_Color color, Uint32 under) {
   const LitKey key{radius, Pack(color.a, color.r, color.g, color.b), under};
   if (lit_.size() >= kMostLit && lit_.find(key) == lit_.end()) lit_.clear();
   auto [it, added] = lit_.try_emplace(key);
   if (added) {
-    const auto size = static_cast<std::size_t>(radius);
-    it->second.pixels.resize(size * size);
-    it->second.done.assign(size, false);
+    it->second.pixels.resize(corner.softAt.back());
+    it->second.done.assign(static_cast<std::size_t>(radius), false);
   }
   return it->second;
 }
@@ -348,7 +353,7 @@ void SoftwareCanvas::Row(int y, int x0, int x1, const Edge& edge, SDL_Color colo
   const Uint32 rgb = Pack(0xff, color.r, color.g, color.b);
   auto soft = [&](Uint32& pixel, int i) {
     if (edge.lit && pixel == edge.under) {
-      pixel = edge.lit[i];
+      pixel = edge.lit[i - edge.clear];
     } else {
       Over(pixel, rgb, edge.alpha[i], color.a);
     }

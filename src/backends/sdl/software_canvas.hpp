@@ -4,6 +4,7 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -45,18 +46,21 @@ class SoftwareCanvas {
  private:
   // A corner's coverage, row by row from its outer edge: `alpha` of radius × radius pixels
   // for the top left corner (the others mirror it), and per row the first pixel the corner
-  // touches and the first it covers fully.
+  // touches and the first it covers fully, and where the row's soft pixels begin in a `Lit`.
   struct Corner {
     std::vector<Uint8> alpha;
     std::vector<int> clearTo;
     std::vector<int> solidFrom;
+    std::vector<std::size_t> softAt;  // radius + 1 entries: the last is every row's soft pixels
   };
 
   const Corner& CornerOf(int radius);
   // A corner's soft pixels in one colour over one ground, blended once row by row as first
   // needed: most shapes lie on a plain ground, so their edges are looked up, not blended.
+  // Only the soft pixels are kept, a few a row: a square of the radius for every colour and
+  // ground came to about a megabyte on the menu.
   struct Lit {
-    std::vector<Uint32> pixels;  // as `Corner::alpha`
+    std::vector<Uint32> pixels;  // row after row, from `Corner::clearTo` to `Corner::solidFrom`
     std::vector<bool> done;      // by row
   };
   struct LitKey {
@@ -66,11 +70,11 @@ class SoftwareCanvas {
     auto operator<=>(const LitKey&) const = default;
   };
   static constexpr std::size_t kMostLit = 256;  // then they are made afresh
-  Lit& LitFor(int radius, SDL_Color color, Uint32 under);
-  // One corner row: its coverage, and its pixels over `under` when known.
+  Lit& LitFor(int radius, const Corner& corner, SDL_Color color, Uint32 under);
+  // One corner row: its coverage, and its soft pixels over `under` when known.
   struct Edge {
     const Uint8* alpha;
-    const Uint32* lit;
+    const Uint32* lit;  // from pixel `clear` on
     Uint32 under;
     int clear;
     int soft;
