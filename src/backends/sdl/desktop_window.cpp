@@ -33,6 +33,10 @@ std::chrono::nanoseconds ThreadTime() {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(engine::Vec2 logicalScreen, const FontFiles& fonts,
                                                    std::string& error) {
+  // Drawing in 2D never tests depth, and SDL asks for a depth buffer by default. Without one
+  // a driver on the processor drops what a later opaque draw covers whole and fills
+  // screen-aligned rectangles on its fast path, instead of shading every pixel of each.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow("Tarnvelt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                         kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
