@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
                                      return backends::RenderScreenshot(world, path, error);
                                    });
   }
+  // One malloc arena for every thread but a simulation's games: the workers (analytics, the
+  // store's opening, labels, sound) each kept a heap of their own, mostly free once their work
+  // was handed over, about 250 KiB of the window's peak. Their few allocations at a time wait
+  // little on the shared one.
+  mallopt(M_ARENA_MAX, 1);
   // From the first line on, the log goes to standard error (standard output is for answers).
   engine::Log::AddSink([](engine::LogLevel level, std::string_view message) {
     std::cerr << "[" << engine::LogLevelName(level) << "] " << message << '\n';
