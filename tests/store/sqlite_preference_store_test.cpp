@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.hpp"
@@ -74,6 +76,87 @@ std::optional<std::string> RawText(const fs::path& file, const std::string& key)
   sqlite3_close(db);
   return result;
 }
+
+// Counts the syncs one thread asks of SQLite's files, through a VFS wrapped around the default
+// one while it lives (and made the default).
+class SyncCounter {
+ public:
+  SyncCounter() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "tarnvelt-sync-counter";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+    vfs_.xOpen = &Open;
+    vfs_.pAppData = this;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SyncCounter() { sqlite3_vfs_unregister(&vfs_); }
+  SyncCounter(const SyncCounter&) = delete;
+  SyncCounter& operator=(const SyncCounter&) = delete;
+
+  // From now on the syncs asked on this thread are counted.
+  void Watch() {
+    watched_ = std::this_thread::get_id();
+    syncs_ = 0;
+  }
+  int Syncs() const { return syncs_; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    SyncCounter* counter;
+  };
+
+  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* self = static_cast<SyncCounter*>(vfs->pAppData);
+    auto* wrapped = reinterpret_cast<File*>(file);
+    wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    wrapped->counter = self;
+    const int rc = self->base_->xOpen(self->base_, name, wrapped->real, flags, outFlags);
+    wrapped->base.pMethods = wrapped->real->pMethods ? &kMethods : nullptr;
+    return rc;
+  }
+
+  static int Sync(sqlite3_file* file, int flags) {
+    SyncCounter* self = reinterpret_cast<File*>(file)->counter;
+    if (std::this_thread::get_id() == self->watched_) ++self->syncs_;
+    return Real(file)->pMethods->xSync(Real(file), flags);
+  }
+
+  static constexpr sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), b, n, at); },
+      [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xWrite(Real(f), b, n, at);
+      },
+      [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+      &Sync,
+      [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+      [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
+      [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
+      [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
+      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
+      [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), at, n, out); },
+      [](sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); },
+  };
+
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_;
+  std::thread::id watched_;
+  std::atomic<int> syncs_{0};
+};
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
@@ -289,6 +372,35 @@ TEST_F(SqlitePreferenceStoreTest, WritesInterleavedWithFlushesAllPersist) {
   EXPECT_TRUE(Errors().empty());
 }
 
+// A set never waits on the disk: the log's new header, written by the first write after the
+// store opens (a closed store leaves no log) or after a flush copied it all into the file, is
+// synced by the store's worker, not by the thread that sets.
+TEST_F(SqlitePreferenceStoreTest, NoSetSyncsAfterOpeningOrAFlush) {
+  for (const bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh ? "a fresh file" : "a file of an earlier session");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (!fresh) StoreWithKeys(File());
+    SyncCounter counter;
+    {
+      auto store = SqlitePreferenceStore::Open(File());
+      ASSERT_NE(store, nullptr);
+      store->WaitForFlush();
+      counter.Watch();
+      store->SetInt("coins", 1);
+      EXPECT_EQ(counter.Syncs(), 0) << "the first set after opening";
+      for (int i = 2; i <= 4; ++i) {
+        store->Flush();
+        store->WaitForFlush();
+        store->SetInt("coins", i);
+        EXPECT_EQ(counter.Syncs(), 0) << "the first set after flush " << i - 1;
+      }
+    }
+    EXPECT_EQ(SqlitePreferenceStore::Open(File())->GetInt("coins"), 4);
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> damage;
@@ -481,6 +593,9 @@ TEST_F(SqlitePreferenceStoreTest, AFailedDeletionOfEverythingIsRedoneBeforeTheLa
   {
     auto store = SqlitePreferenceStore::Open(file);
     ASSERT_NE(store, nullptr);
+    // The worker's pass at open is over: it cannot fold these sets in and start the log over
+    // in its room, where the deletion would then fit on the full disk.
+    store->WaitForFlush();
     for (int i = 0; i < 8; ++i) store->SetString(Numbered("old", i), big.substr(0, 16 * 1024));
     ASSERT_TRUE(Errors().empty());
     disk.Fill();

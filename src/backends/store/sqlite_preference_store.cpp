@@ -358,6 +358,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db, sqlite3* workerDb)
     : file_(std::move(file)), db_(db), workerDb_(workerDb) {
   sqlite3_wal_hook(db_, &SqlitePreferenceStore::OnWalCommit, this);
+  // A first pass at open: the log a closed store leaves is gone, and the first set would
+  // otherwise start it (and sync its header) on the main thread.
+  requested_ = 1;
   worker_ = std::thread([this] { WorkerLoop(); });
 }
 
@@ -512,22 +515,25 @@ void SqlitePreferenceStore::WorkerLoop() {
     // Every request up to here was made after its sets were committed, so one pass that
     // starts now covers them all.
     std::uint64_t target = requested_;
+    const bool closing = stopping_;
     lock.unlock();
-    MakeDurable();
+    // Not when closing: the close folds the log in and removes it.
+    if (MakeDurable() && !closing) StartLogOver();
     lock.lock();
     completed_ = target;
     passDone_.notify_all();
   }
 }
 
-void SqlitePreferenceStore::MakeDurable() {
+bool SqlitePreferenceStore::MakeDurable() {
   // A passive checkpoint never blocks the main thread's writes. It syncs the log before
   // copying it into the file and syncs the file once all of it is copied.
   int logFrames = -1;
   int copiedFrames = -1;
   int rc = sqlite3_wal_checkpoint_v2(workerDb_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                      &copiedFrames);
-  if (rc != SQLITE_OK || logFrames != copiedFrames) {
+  const bool copied = rc == SQLITE_OK && logFrames == copiedFrames;
+  if (!copied) {
     // Part of the log was held back (a reader in another process, say), and the log may not
     // have been synced. It still holds every committed set, so sync it directly.
     sqlite3_file* wal = nullptr;
@@ -551,6 +557,19 @@ void SqlitePreferenceStore::MakeDurable() {
       Log::Warning("Preferences: could not start the log of " + Quoted(file_) +
                    " over: " + sqlite3_errstr(rc));
     }
+    return rc == SQLITE_OK;
+  }
+  return copied;
+}
+
+void SqlitePreferenceStore::StartLogOver() {
+  // Writing the layout version it already holds rewrites the first page as it is. A set that
+  // comes meanwhile waits for this write (SQLite's busy wait: a millisecond at least), as it
+  // would otherwise have waited for the sync itself.
+  const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
+  const int rc = sqlite3_exec(workerDb_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    Log::Warning("Preferences: could not start the log of " + Quoted(file_) + " over: " + sqlite3_errstr(rc));
   }
 }
 

@@ -19,7 +19,9 @@ namespace backends {
 // The preference store kept in one SQLite file. Reads come from the in-memory map loaded at
 // open. Every set is committed before it returns (write-ahead log, synchronous=NORMAL), so a
 // killed process loses nothing already set; power loss is covered by Flush, whose disk work
-// runs on a worker thread with its own connection, so no caller ever waits on the disk.
+// runs on a worker thread with its own connection, so no caller ever waits on the disk. The
+// worker also starts the log over whenever it is empty or all copied into the file (at open,
+// after a flush): the write that starts it syncs the log's new header, and so a set never does.
 // Sets, DeleteAll and Flush are meant for one thread (the main thread).
 class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
  public:
@@ -53,7 +55,11 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walPages);
   void RequestWorkerPass();
   void WorkerLoop();
-  void MakeDurable();
+  // Returns whether the log is now all copied into the file.
+  bool MakeDurable();
+  // A write that changes nothing, starting the log over on the worker's connection: the sync
+  // of the new log's header falls here rather than on the next set.
+  void StartLogOver();
   // Runs a write; on failure the key (or the deletion) is kept pending, and on success after
   // failures everything pending is written. Returns whether this write reached the file.
   bool Commit(sqlite3_stmt* statement, std::string_view key);
