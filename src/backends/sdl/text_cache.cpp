@@ -92,8 +92,12 @@ void TextCache::Ahead(std::string_view text, bool bold, int pixelSize, std::uint
 void TextCache::Collect() {
   for (auto& [key, raster] : worker_.TakeFinished()) {
     if (entries_.contains(key)) continue;
+    // Asked for ahead, it is for a screen about to show: into a page now, before this frame
+    // draws, not into a texture of its own (its sides rounded up to powers of two) with its
+    // pixels kept for the move, which held about 3 MiB of the menu's peak on a graphics card.
     Surface inked;
-    const Entry entry = Place(std::move(raster), false, atlas_.Shared() ? &inked : nullptr);
+    const Entry entry = Place(std::move(raster), atlas_.Shared(), &inked);
+    if (!atlas_.Shared() || entry.piece.page >= 0) inked.reset();
     entries_.emplace(std::move(key), Slot{entry, frame_, 1, std::move(inked)});
   }
 }
