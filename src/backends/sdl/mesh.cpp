@@ -81,6 +81,15 @@ void Mesh::TwoTriangles(int first) {
 }
 
 void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, SDL_Color tint) {
+  // A driver on the processor sets the two triangles of a quad up as one rectangle when they
+  // come as one group of six vertices, from other corners than the triangles' own. Copied
+  // pixel for pixel that changes nothing; drawn scaled or off whole pixels, the picture would
+  // sample a level apart here and there from how it has always looked, so its triangles are
+  // kept in two groups by an empty triangle before them, and one after for the quads to come.
+  const bool exact = where.w == static_cast<float>(source.w) && where.h == static_cast<float>(source.h) &&
+                     where.x == std::floor(where.x) && where.y == std::floor(where.y);
+  const bool split = !exact && indices_.size() % 6 == 0;
+  if (split) NoArea({where.x + 0.5f * where.w, where.y + 0.5f * where.h});
   const float u0 = static_cast<float>(source.x) / static_cast<float>(size.x);
   const float v0 = static_cast<float>(source.y) / static_cast<float>(size.y);
   const float u1 = static_cast<float>(source.x + source.w) / static_cast<float>(size.x);
@@ -90,7 +99,13 @@ void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, 
   Add({where.x + where.w, where.y + where.h}, tint, {u1, v1});
   Add({where.x, where.y + where.h}, tint, {u0, v1});
   TwoTriangles(first);
+  if (split) NoArea({where.x + 0.5f * where.w, where.y + 0.5f * where.h});
   boxes_.push_back(where);
+}
+
+void Mesh::NoArea(SDL_FPoint at) {
+  const int v = Add(at, {0, 0, 0, 0});
+  Triangle(v, v, v);
 }
 
 void Mesh::Rect(const SDL_FRect& where, SDL_Color color) {

@@ -30,6 +30,9 @@ class Mesh {
     boxes_.clear();
   }
   bool Empty() const { return indices_.empty(); }
+  // What is gathered, as SDL_RenderGeometry gets it.
+  const std::vector<SDL_Vertex>& Vertices() const { return vertices_; }
+  const std::vector<int>& Indices() const { return indices_; }
   // Whether anything gathered so far covers part of `rect` (by the bounds of each piece).
   bool Overlaps(const SDL_FRect& rect) const;
   // Whether `Use` with this texture, or plain triangles, keep what is gathered.
@@ -58,6 +61,8 @@ class Mesh {
   // The bounds of the vertices from `first` on, as one piece.
   void Bound(std::size_t first);
   void Triangle(int a, int b, int c);
+  // A triangle of no area at `at`: it draws nothing.
+  void NoArea(SDL_FPoint at);
   void TwoTriangles(int first);
 
   SDL_Texture* texture_ = nullptr;
