@@ -563,11 +563,21 @@ bool SqlitePreferenceStore::MakeDurable() {
 }
 
 void SqlitePreferenceStore::StartLogOver() {
-  // Writing the layout version it already holds rewrites the first page as it is. A set that
-  // comes meanwhile waits for this write (SQLite's busy wait: a millisecond at least), as it
-  // would otherwise have waited for the sync itself.
-  const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
-  const int rc = sqlite3_exec(workerDb_, sql.c_str(), nullptr, nullptr, nullptr);
+  // The rows rewritten as they are: each changed and changed back, in place (a kind of 0 or 1
+  // takes no bytes), since SQLite skips writing a row that is unchanged. Not the first page
+  // (the layout version), which a crash would leave in the log to mask a damaged file header;
+  // that only when there is no row. A set
+  // that comes meanwhile waits for this write (SQLite's busy wait: a millisecond at least), as
+  // it would otherwise have waited for the sync itself.
+  const int before = sqlite3_total_changes(workerDb_);
+  int rc = sqlite3_exec(workerDb_,
+                        "BEGIN IMMEDIATE; UPDATE prefs SET kind = 1 - kind; UPDATE prefs SET kind = 1 - kind; COMMIT",
+                        nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(workerDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && sqlite3_total_changes(workerDb_) == before) {
+    const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
+    rc = sqlite3_exec(workerDb_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     Log::Warning("Preferences: could not start the log of " + Quoted(file_) + " over: " + sqlite3_errstr(rc));
   }
