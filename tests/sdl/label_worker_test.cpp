@@ -12,18 +12,23 @@
 #include <utility>
 #include <vector>
 
+#include "backends/render/icon_files.hpp"
 #include "backends/sdl/font_files.hpp"
+#include "backends/sdl/icon_cache.hpp"
 #include "backends/sdl/label_faces.hpp"
 #include "backends/sdl/label_worker.hpp"
 
 namespace {
 
+using backends::IconKey;
 using backends::LabelKey;
 using backends::LabelKeyEqual;
 using backends::LabelRaster;
 using backends::LabelWorker;
 
 using Finished = std::vector<std::pair<LabelKey, LabelRaster>>;
+
+constexpr std::size_t kAll = 1000;
 
 // What the worker has handed over once `last` is among it (it renders what is asked for later
 // in the order asked); fails after ten seconds.
@@ -32,7 +37,7 @@ Finished FinishedThrough(LabelWorker& worker, const LabelKey& last) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < giveUp) {
     bool done = false;
-    for (auto& label : worker.TakeFinished()) {
+    for (auto& label : worker.TakeFinished(kAll)) {
       done = done || LabelKeyEqual()(label.first, last);
       all.push_back(std::move(label));
     }
@@ -135,6 +140,53 @@ TEST_F(LabelWorkerTest, ALabelIsHandedOverOnceAndOneNeverAskedNotAtAll) {
   };
   for (const LabelKey& key : now) EXPECT_LE(count(key), 1) << key.text;
   EXPECT_EQ(count(later), 1);
+}
+
+// An icon asked for ahead is the raster the drawing thread makes itself, tint included (and
+// none, when there is no such drawing); handed over once, and one taken before it is ready
+// is no longer asked for.
+TEST_F(LabelWorkerTest, RasterisesIconsAskedAheadAsTheDrawingThreadDoes) {
+  EXPECT_FALSE(worker_->TakeIcon({"coin", 36, 0xffffff})) << "never asked";
+  const std::vector<IconKey> icons = {
+      {"coin", 36, 0xffffff}, {"settings", 32, 0xffcc00}, {"hammer", 7, 0x1b1f3b}, {"no-such-icon", 20, 0xffffff}};
+  for (const IconKey& key : icons) worker_->WantIcon(key, false);
+  std::vector<std::pair<IconKey, LabelRaster::Surface>> finished;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (finished.size() < icons.size() && std::chrono::steady_clock::now() < giveUp) {
+    for (auto& icon : worker_->TakeFinishedIcons(kAll)) finished.push_back(std::move(icon));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(finished.size(), icons.size());
+  for (const IconKey& key : icons) {
+    const auto count = std::count_if(finished.begin(), finished.end(), [&](const auto& icon) { return icon.first == key; });
+    ASSERT_EQ(count, 1) << key.name;
+    const auto& ahead = std::find_if(finished.begin(), finished.end(), [&](const auto& icon) { return icon.first == key; })->second;
+    const LabelRaster::Surface own(backends::RasterizeIcon(backends::IconSvg(key.name), key.width, key.rgb));
+    ASSERT_EQ(ahead == nullptr, own == nullptr) << key.name;
+    if (!own) continue;
+    EXPECT_EQ(ahead->format->format, own->format->format) << key.name;
+    EXPECT_EQ(ahead->w, own->w) << key.name;
+    ASSERT_EQ(ahead->h, own->h) << key.name;
+    EXPECT_EQ(Pixels(ahead.get()), Pixels(own.get())) << key.name;
+  }
+  EXPECT_FALSE(worker_->TakeIcon(icons[0])) << "handed over already";
+
+  const IconKey taken{"swap", 38, 0xffffff};
+  worker_->WantIcon(taken, true);
+  const bool ready = worker_->TakeIcon(taken).has_value();
+  const IconKey later{"pause", 32, 0xffffff};
+  worker_->WantIcon(later, false);
+  int swaps = 0;
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(10)) {
+    for (const auto& [key, surface] : worker_->TakeFinishedIcons(kAll)) {
+      swaps += key == taken ? 1 : 0;
+      done = done || key == later;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(done);
+  EXPECT_LE(swaps + (ready ? 1 : 0), 1) << "handed over twice";
 }
 
 }  // namespace

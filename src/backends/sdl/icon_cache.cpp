@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "backends/render/icon_files.hpp"
 #include "backends/sdl/image_library.hpp"
@@ -107,25 +108,40 @@ IconCache::Icon& IconCache::Find(std::string_view name) {
   return icons_.emplace(std::string(name), std::move(icon)).first->second;
 }
 
+int IconCache::Fitted(const Icon& icon, engine::Vec2 box, Fit& fit) {
+  if (icon.aspect <= 0.0f || box.x < 1.0f || box.y < 1.0f) return 0;
+  fit.size.x = std::min(box.x, box.y * icon.aspect);
+  fit.size.y = fit.size.x / icon.aspect;
+  return RasterWidth(fit.size.x);
+}
+
+std::vector<IconCache::Raster>::iterator IconCache::Made(Icon& icon, int width, std::uint32_t rgb) {
+  return std::find_if(icon.rasters.begin(), icon.rasters.end(),
+                      [&](const Raster& r) { return r.width == width && r.rgb == rgb; });
+}
+
+std::vector<IconCache::Raster>::iterator IconCache::Keep(Icon& icon, int width, std::uint32_t rgb, Surface surface) {
+  const Piece piece = surface ? atlas_.Store(surface.get(), false) : Piece{};
+  if (!piece) return icon.rasters.end();
+  if (atlas_.Shared()) {
+    ++waiting_;
+  } else {
+    surface.reset();  // no pages to move into
+  }
+  return icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, piece, frame_, std::move(surface)});
+}
+
 IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint32_t rgb) {
   Icon& icon = Find(name);
   Fit fit;
-  if (icon.aspect <= 0.0f || box.x < 1.0f || box.y < 1.0f) return fit;
-  fit.size.x = std::min(box.x, box.y * icon.aspect);
-  fit.size.y = fit.size.x / icon.aspect;
-  const int width = RasterWidth(fit.size.x);
-  auto raster = std::find_if(icon.rasters.begin(), icon.rasters.end(),
-                             [&](const Raster& r) { return r.width == width && r.rgb == rgb; });
+  const int width = Fitted(icon, box, fit);
+  if (width == 0) return fit;
+  auto raster = Made(icon, width, rgb);
   if (raster == icon.rasters.end()) {
-    auto surface = Rasterize(icon.svg, width, rgb);
-    const Piece piece = surface ? atlas_.Store(surface.get(), false) : Piece{};
-    if (!piece) return fit;
-    if (atlas_.Shared()) {
-      ++waiting_;
-    } else {
-      surface.reset();  // no pages to move into
-    }
-    raster = icon.rasters.insert(icon.rasters.end(), Raster{width, rgb, piece, 0, std::move(surface)});
+    // The worker's, if it has it ready; one it is rasterising is not waited for.
+    std::optional<Surface> ready = worker_ ? worker_->TakeIcon({std::string(name), width, rgb}) : std::nullopt;
+    raster = Keep(icon, width, rgb, ready ? std::move(*ready) : Surface(RasterizeIcon(icon.svg, width, rgb)));
+    if (raster == icon.rasters.end()) return fit;
   }
   raster->lastUsed = frame_;
   fit.piece = raster->piece;
@@ -133,11 +149,30 @@ IconCache::Fit IconCache::Get(std::string_view name, engine::Vec2 box, std::uint
   return fit;
 }
 
-std::unique_ptr<SDL_Surface, IconCache::SurfaceFree> IconCache::Rasterize(std::string_view svg, int width,
-                                                                           std::uint32_t rgb) const {
+void IconCache::Ahead(std::string_view name, engine::Vec2 box, std::uint32_t rgb, bool now) {
+  // As the text cache's: the first frame is drawn without the worker.
+  if (!worker_ || frame_ == 0) return;
+  Icon& icon = Find(name);
+  Fit fit;
+  const int width = Fitted(icon, box, fit);
+  if (width > 0 && Made(icon, width, rgb) == icon.rasters.end()) worker_->WantIcon({std::string(name), width, rgb}, now);
+}
+
+void IconCache::Collect(std::chrono::steady_clock::time_point deadline) {
+  if (!worker_) return;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<std::pair<IconKey, Surface>> icons = worker_->TakeFinishedIcons(1);
+    if (icons.empty()) return;
+    auto& [key, surface] = icons.front();
+    Icon& icon = Find(key.name);
+    if (Made(icon, key.width, key.rgb) == icon.rasters.end()) Keep(icon, key.width, key.rgb, std::move(surface));
+  }
+}
+
+SDL_Surface* RasterizeIcon(std::string_view svg, int width, std::uint32_t rgb) {
   SDL_Surface* surface = RasterizeSvg(svg, width);
   if (surface && rgb != 0xffffff) Tint(surface, rgb);
-  return std::unique_ptr<SDL_Surface, SurfaceFree>(surface);
+  return surface;
 }
 
 void IconCache::Promote(std::chrono::steady_clock::time_point deadline) {

@@ -1,6 +1,5 @@
 #include "backends/sdl/image_library.hpp"
 
-#include <atomic>
 #include <optional>
 
 namespace backends {
@@ -30,19 +29,10 @@ std::optional<ImageLibrary> Load() {
 
 }  // namespace
 
-namespace {
-
-std::atomic<bool> opened{false};
-
-}  // namespace
-
 const ImageLibrary* OpenImageLibrary() {
   static const std::optional<ImageLibrary> library = Load();
-  opened.store(true, std::memory_order_release);
   if (!library) SDL_SetError("%s could not be opened (install the Debian package libsdl2-image-2.0-0)", kLibrary);
   return library ? &*library : nullptr;
 }
-
-bool ImageLibraryTried() { return opened.load(std::memory_order_acquire); }
 
 }  // namespace backends

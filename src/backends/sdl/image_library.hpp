@@ -17,7 +17,5 @@ struct ImageLibrary {
 
 // The library, opened once for the whole run; nullptr, with SDL's error set, when it cannot be.
 const ImageLibrary* OpenImageLibrary();
-// Whether OpenImageLibrary has returned on any thread: after that it returns at once.
-bool ImageLibraryTried();
 
 }  // namespace backends

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -13,10 +17,20 @@
 
 namespace backends {
 
-// Renders labels on a thread of its own with faces of its own, so that the labels a frame
-// will need soon (the later sizes of a pop, what a cover hides) are ready when it comes, and
-// the new labels of a frame are rendered two at a time. The pixels are the same as the drawing
-// thread's own faces make. Started when first asked; asleep when nothing is asked.
+// An icon as IconCache rasterises it: its drawing's name, its width in pixels, its tint
+// 0xRRGGBB.
+struct IconKey {
+  std::string name;
+  int width = 0;
+  std::uint32_t rgb = 0;
+  bool operator==(const IconKey&) const = default;
+};
+
+// Renders labels (with faces of its own) and rasterises icons on a thread of its own, so that
+// the labels and icons a frame will need soon (the later sizes of a pop, what a cover hides)
+// are ready when it comes, and the new ones of a frame are made two at a time. The pixels are
+// the same as the drawing thread's own faces and rasteriser make. Started when first asked;
+// asleep when nothing is asked.
 class LabelWorker {
  public:
   explicit LabelWorker(FontFiles fonts);
@@ -32,27 +46,38 @@ class LabelWorker {
   // renders it. One being rendered is not waited for (the worker may be off its processor for
   // longer than the label takes); it comes with TakeFinished.
   std::optional<LabelRaster> Take(const LabelKeyView& key);
-  // Every label rendered and not taken, handed over.
-  std::vector<std::pair<LabelKey, LabelRaster>> TakeFinished();
+  // At most `most` of the labels rendered and not taken, handed over.
+  std::vector<std::pair<LabelKey, LabelRaster>> TakeFinished(std::size_t most);
+  // The same for icons (rasterised by RasterizeIcon); an icon that cannot be rasterised comes
+  // as a null surface.
+  void WantIcon(const IconKey& key, bool now);
+  std::optional<LabelRaster::Surface> TakeIcon(const IconKey& key);
+  std::vector<std::pair<IconKey, LabelRaster::Surface>> TakeFinishedIcons(std::size_t most);
 
  private:
+  // A label, or an icon: its name as the text, its width as the pixel size.
   struct Job {
     LabelKey key;
     float room;
     bool now;
+    bool icon;
   };
 
   void Run();
   // The next job, or nullopt once stopping; the lock is held.
   std::optional<Job> Next(std::unique_lock<std::mutex>& lock);
-  bool Asked(const LabelKeyView& key) const;
+  bool Asked(const LabelKeyView& key, bool icon) const;
+  // Queues the job unless it is asked already, and wakes the worker.
+  void Queue(Job job);
+  std::vector<std::pair<IconKey, LabelRaster::Surface>>::iterator FinishedIcon(const IconKey& key);
 
   FontFiles fonts_;
   std::mutex mutex_;
   std::condition_variable wake_;  // a job or stopping
   std::vector<Job> queue_;
-  std::optional<LabelKey> running_;
+  std::optional<Job> running_;
   std::unordered_map<LabelKey, LabelRaster, LabelKeyHash, LabelKeyEqual> finished_;
+  std::vector<std::pair<IconKey, LabelRaster::Surface>> finishedIcons_;  // a few at a time
   bool stopping_ = false;
   std::thread thread_;
 };

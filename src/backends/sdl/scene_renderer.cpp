@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "backends/sdl/image_library.hpp"
 #include "backends/sdl/shape_outline.hpp"
 
 namespace backends {
@@ -20,10 +19,8 @@ constexpr SDL_Rect kEverywhere{0, 0, std::numeric_limits<int>::max() / 2, std::n
 // The pattern in the bars beside (or above and below) the screen: faint dots on a grid.
 constexpr float kBarDotPitch = 36.0f;  // output pixels
 constexpr int kBarDotRadius = 2;
-// How long a frame's drawing may take before hidden labels and icons wait for the next one:
-// well within the frame, so that making them ready never holds the screen up.
-constexpr std::chrono::microseconds kPrepareBudget{2000};
-// How long a frame may spend moving labels and icons into the atlas's pages, which can wait.
+// How long a frame may spend moving labels and icons into the atlas's pages, and keeping what
+// the worker made, which can wait.
 constexpr std::chrono::microseconds kPromoteBudget{500};
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
@@ -114,7 +111,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextureAtla
     : renderer_(renderer),
       atlas_(std::move(atlas)),
       text_(std::move(text)),
-      icons_(*atlas_),
+      icons_(*atlas_, &text_->Worker()),
       masks_(*atlas_),
       software_(!atlas_->Shared()),
       target_(target) {}
@@ -163,11 +160,14 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   // Pictures move into the pages before this frame draws anything from them.
   icons_.Promote(began + kPromoteBudget);  // first: an icon costs only its upload
   text_->Promote(began + kPromoteBudget);
-  text_->Collect();
+  // The worker's pictures as well, within the same time: a burst of them (a pop's later
+  // sizes) is spread over the next frames.
+  text_->Collect(began + kPromoteBudget);
+  icons_.Collect(began + kPromoteBudget);
   scale_ = box.Scale();
   offset_ = box.Offset();
   output_ = box.Output();
-  AskLabels(list);
+  AskAhead(list);
   Use(atlas_->White(), true);  // last frame's textures may be gone
   direct_ = Direct();
   unseen_.clear();
@@ -211,7 +211,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   Sync();
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (const DrawItem& item : list.Hidden()) unseen_.push_back(&item);
-  Prepare(began);
+  Prepare();
   text_->EndFrame();
   icons_.EndFrame();
   masks_.EndFrame();
@@ -452,33 +452,34 @@ void SceneRenderer::PrepareCorners(const DrawList& list) {
   }
 }
 
-void SceneRenderer::Prepare(std::chrono::steady_clock::time_point began) {
-  for (const DrawItem* item : unseen_) {
-    if (item->kind == DrawItem::Kind::Text) AskLabel(*item, PopRaster(item->pop), false);
-  }
-  // The image library is opened on a worker after the first frame (DesktopWindow's icon),
-  // costing milliseconds: hidden icons wait for it.
-  if (!ImageLibraryTried()) return;
-  for (const DrawItem* item : unseen_) {
-    if (std::chrono::steady_clock::now() - began > kPrepareBudget) return;
-    if (item->kind == DrawItem::Kind::Icon) IconOf(*item);
-  }
+void SceneRenderer::Prepare() {
+  for (const DrawItem* item : unseen_) Ask(*item, PopRaster(item->pop), false);
 }
 
-void SceneRenderer::AskLabels(const DrawList& list) {
+void SceneRenderer::AskAhead(const DrawList& list) {
   for (const DrawItem& item : list.Items()) {
-    if (item.kind != DrawItem::Kind::Text) continue;
+    if (item.kind != DrawItem::Kind::Text && item.kind != DrawItem::Kind::Icon) continue;
     const float rest = PopRest(item.pop);
-    AskLabel(item, PopRaster(item.pop), true);
-    for (float step = 2.0f * rest; step <= 1.0f; step *= 2.0f) AskLabel(item, step / item.pop, false);
+    // The worker's share of this frame goes to its labels, which cost several times an icon:
+    // the drawing thread rasterises this frame's icons itself.
+    if (item.kind == DrawItem::Kind::Text) Ask(item, PopRaster(item.pop), true);
+    for (float step = 2.0f * rest; step <= 1.0f; step *= 2.0f) Ask(item, step / item.pop, false);
   }
 }
 
-void SceneRenderer::AskLabel(const DrawItem& item, float popRaster, bool now) {
+void SceneRenderer::Ask(const DrawItem& item, float popRaster, bool now) {
   if (item.color.a <= 0.0f || !item.name) return;
   const float raster = scale_ * popRaster;
+  const Uint32 rgb = Rgb(ToSdl(item.color));
+  if (item.kind == DrawItem::Kind::Icon) {
+    // As IconOf asks for it.
+    if (item.size.x * scale_ >= 1.0f && item.size.y * scale_ >= 1.0f) {
+      icons_.Ahead(*item.name, {item.size.x * raster, item.size.y * raster}, rgb, now);
+    }
+    return;
+  }
   const int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
-  if (pixels >= 2) text_->Ahead(*item.name, item.bold, pixels, Rgb(ToSdl(item.color)), item.size.x * raster, now);
+  if (pixels >= 2) text_->Ahead(*item.name, item.bold, pixels, rgb, item.size.x * raster, now);
 }
 
 // Nothing within `half` (output pixels, a pixel of rounding added) of the centre is inside

@@ -69,16 +69,16 @@ class SceneRenderer {
   // The label as drawn (rendered smaller when too wide for its box), or nullptr.
   const TextCache::Entry* LabelOf(const DrawItem& item);
   bool Unseen(const DrawItem& item, SDL_FPoint half);
-  // Makes the labels and icons this frame did not show (hidden under a cover, or outside
-  // their clip, as the menu before it slides in) ready, so that showing them later holds no
-  // frame up: the labels on the text cache's worker, the icons here while the frame's drawing
-  // has taken less than `kPrepareBudget` since `began` (the rest wait for the next frames).
-  void Prepare(std::chrono::steady_clock::time_point began);
-  // Asks the text cache's worker for the labels of the frame it does not hold yet, and for
-  // those in a pop, at the sizes the pop's later frames render them at.
-  void AskLabels(const DrawList& list);
-  // `popRaster`: as PopRaster, the size the label is rendered at relative to its size now.
-  void AskLabel(const DrawItem& item, float popRaster, bool now);
+  // Asks the worker for the labels and icons this frame did not show (hidden under a cover, or
+  // outside their clip, as the menu before it slides in), so that showing them later holds
+  // no frame up.
+  void Prepare();
+  // Asks the worker for the labels of the frame the caches do not hold yet, and for the labels
+  // and icons in a pop, at the sizes the pop's later frames render them at.
+  void AskAhead(const DrawList& list);
+  // `popRaster`: as PopRaster, the size the label or icon is rendered at relative to its size
+  // now.
+  void Ask(const DrawItem& item, float popRaster, bool now);
   void DrawLine(const DrawItem& item);
   void DrawBurst(const DrawItem& item);
   void DrawTrail(const DrawItem& item);

@@ -89,8 +89,12 @@ void TextCache::Ahead(std::string_view text, bool bold, int pixelSize, std::uint
   if (!entries_.contains(key)) worker_.Want(key, room, now);
 }
 
-void TextCache::Collect() {
-  for (auto& [key, raster] : worker_.TakeFinished()) {
+void TextCache::Collect(std::chrono::steady_clock::time_point deadline) {
+  // One at a time: each costs its upload.
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<std::pair<Key, LabelRaster>> labels = worker_.TakeFinished(1);
+    if (labels.empty()) return;
+    auto& [key, raster] = labels.front();
     if (entries_.contains(key)) continue;
     // Asked for ahead, it is for a screen about to show: into a page now, before this frame
     // draws, not into a texture of its own (its sides rounded up to powers of two) with its

@@ -53,9 +53,12 @@ class TextCache {
   // Asks the worker for the label (and for it at the size that fits `room` pixels, when it is
   // wider) unless it is here already (from the second frame on). `now`: for this frame.
   void Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now);
-  // Keeps the labels the worker has rendered ahead: for the start of a frame.
-  void Collect();
+  // Keeps the labels the worker has rendered ahead until `deadline`: for the start of a frame.
+  // The rest wait with the worker for a later frame, or for the frame that draws them.
+  void Collect(std::chrono::steady_clock::time_point deadline);
   std::size_t Size() const { return entries_.size(); }
+  // Its worker, which rasterises icons as well.
+  LabelWorker& Worker() { return worker_; }
 
   static constexpr std::uint64_t kKeepFrames = 600;
   // Frames a label is drawn in before it moves into the atlas.
