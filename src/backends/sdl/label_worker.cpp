@@ -34,8 +34,10 @@ std::vector<std::pair<IconKey, LabelRaster::Surface>>::iterator LabelWorker::Fin
 
 bool LabelWorker::Asked(const LabelKeyView& key, bool icon) const {
   const LabelKeyEqual equal;
-  const bool done = icon ? std::any_of(finishedIcons_.begin(), finishedIcons_.end(),
-                                       [&](const auto& made) { return equal(IconJobKey(made.first), key); })
+  const auto madeIcon = [&](const auto& made) {
+    return made.first.name == key.text && made.first.width == key.pixelSize && made.first.rgb == key.rgb;
+  };
+  const bool done = icon ? std::any_of(finishedIcons_.begin(), finishedIcons_.end(), madeIcon)
                          : finished_.find(key) != finished_.end();
   const auto same = [&](const Job& job) { return job.icon == icon && equal(job.key, key); };
   return done || (running_ && same(*running_)) || std::any_of(queue_.begin(), queue_.end(), same);

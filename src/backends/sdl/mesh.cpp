@@ -89,7 +89,8 @@ void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, 
   const bool exact = where.w == static_cast<float>(source.w) && where.h == static_cast<float>(source.h) &&
                      where.x == std::floor(where.x) && where.y == std::floor(where.y);
   const bool split = !exact && indices_.size() % 6 == 0;
-  if (split) NoArea({where.x + 0.5f * where.w, where.y + 0.5f * where.h});
+  const SDL_FPoint centre{where.x + 0.5f * where.w, where.y + 0.5f * where.h};
+  if (split) NoArea(centre);
   const float u0 = static_cast<float>(source.x) / static_cast<float>(size.x);
   const float v0 = static_cast<float>(source.y) / static_cast<float>(size.y);
   const float u1 = static_cast<float>(source.x + source.w) / static_cast<float>(size.x);
@@ -99,7 +100,7 @@ void Mesh::Quad(const SDL_Rect& source, SDL_Point size, const SDL_FRect& where, 
   Add({where.x + where.w, where.y + where.h}, tint, {u1, v1});
   Add({where.x, where.y + where.h}, tint, {u0, v1});
   TwoTriangles(first);
-  if (split) NoArea({where.x + 0.5f * where.w, where.y + 0.5f * where.h});
+  if (split) NoArea(centre);
   boxes_.push_back(where);
 }
 
