@@ -20,6 +20,7 @@
 #       the pause panel over it (Escape); "drawing" is the game screen drawn every frame.
 #       "music" (default path only) is the floor's --music: no window, a looping tone on the
 #       same sound device, CPU over STILL_SECONDS, the least a still screen with music costs.
+#       RENDER_PATHS="software" (or "default") measures one render path only.
 #       START_ONLY=1 measures only the start: first frame and peak RSS of the floor and the
 #       game's menu, without the CPU windows (a run takes 10 s a program instead of 15–70).
 #   bench/measure_desktop.sh --callgrind [FLOOR [GAME]]
@@ -47,7 +48,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 CALLGRIND_FRAMES=${CALLGRIND_FRAMES:-"120 240"}
 FIRST_FRAME_TIMEOUT_S=30
 
-PATHS=(default software)
+read -ra PATHS <<<"${RENDER_PATHS:-default software}"
 declare -A PATH_ENV=(
   [default]="-u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION"
   [software]="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
