@@ -5,44 +5,46 @@
 
 namespace backends {
 
-PixelRuns PixelRuns::Of(const SDL_Surface* surface) {
+PixelRuns PixelRuns::Of(SDL_Texture* texture) {
   PixelRuns runs;
   constexpr int kMost = std::numeric_limits<std::uint16_t>::max();
-  const Uint32 format = surface ? surface->format->format : 0;
-  if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) || surface->w > kMost ||
-      surface->h > kMost) {
+  Uint32 format = 0;
+  int access = 0;
+  int w = 0;
+  int h = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || !Drawable(format) ||
+      access != SDL_TEXTUREACCESS_STREAMING || w > kMost || h > kMost) {
     return runs;
   }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return runs;
+  SDL_UnlockTexture(texture);
+  runs.pixels_ = static_cast<const Uint8*>(pixels);
+  runs.pitch_ = pitch;
   runs.reordered_ = format == SDL_PIXELFORMAT_ABGR8888;
-  runs.width_ = surface->w;
-  runs.height_ = surface->h;
-  runs.rows_.reserve(static_cast<std::size_t>(surface->h) + 1);
-  for (int y = 0; y < surface->h; ++y) {
+  runs.width_ = w;
+  runs.height_ = h;
+  runs.rows_.reserve(static_cast<std::size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
     runs.rows_.push_back(static_cast<std::uint32_t>(runs.runs_.size()));
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    const Uint32* row = runs.Row(y);
     int x = 0;
-    while (x < surface->w) {
-      while (x < surface->w && (row[x] >> 24) == 0) ++x;
-      if (x == surface->w) break;
+    while (x < w) {
+      while (x < w && (row[x] >> 24) == 0) ++x;
+      if (x == w) break;
       // A run takes in gaps shorter than kGap and is a whole number of kStep pixels where the
       // row has room: fewer and wider runs blend faster than many short ones.
       const int from = x;
       int to = x;
-      for (int clear = 0; x < surface->w && clear < kGap; ++x) {
+      for (int clear = 0; x < w && clear < kGap; ++x) {
         clear = (row[x] >> 24) == 0 ? clear + 1 : 0;
         if (clear == 0) to = x + 1;
       }
       const int length = (to - from + kStep - 1) / kStep * kStep;
-      to = std::min(surface->w, from + length);
+      to = std::min(w, from + length);
       const int start = std::max(0, to - length);
-      runs.runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(to - start),
-                            static_cast<std::uint32_t>(runs.pixels_.size())});
-      runs.pixels_.insert(runs.pixels_.end(), row + start, row + to);
-      if (runs.reordered_) {
-        for (auto p = runs.pixels_.end() - (to - start); p != runs.pixels_.end(); ++p) {
-          *p = (*p & 0xff00ff00u) | ((*p >> 16) & 0xffu) | ((*p & 0xffu) << 16);
-        }
-      }
+      runs.runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(to - start)});
       x = to;
     }
   }

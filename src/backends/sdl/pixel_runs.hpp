@@ -10,26 +10,35 @@ namespace backends {
 // A picture's pixels kept as runs of the ones that show, row by row: the clear stretches of a
 // label or an icon cost nothing to draw, and no renderer call is made for a copy. A run may
 // hold a few clear pixels too. 32-bit pixels, 8-bit alpha, red, green and blue from bit 24 down,
-// also for a picture whose red and blue lay the other way round (SDL's RGBA32, as SVGs load).
+// or with red and blue the other way round (SDL's RGBA32, as SVGs load). The runs read the
+// pixels where a software renderer keeps its texture, so that the picture is held once.
 class PixelRuns {
  public:
   struct Run {
     std::uint16_t x;       // its first column
     std::uint16_t length;  // in pixels
-    std::uint32_t first;   // its first pixel in `Pixels()`
   };
 
   static constexpr int kStep = 4;  // pixels blended at once
   static constexpr int kGap = 8;   // fewer clear pixels in a row join the runs either side
 
-  // Empty (no rows) unless `surface` is ARGB8888 or ABGR8888 and fits.
-  static PixelRuns Of(const SDL_Surface* surface);
+  // Whether runs can be made of a picture in `format`.
+  static bool Drawable(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+  }
+  // The runs of a streaming texture of a software renderer: locking it lends out the pixels
+  // it keeps in memory, which stay where they are while the texture lives. Empty (no rows)
+  // unless its format is drawable, it fits and it can be locked.
+  static PixelRuns Of(SDL_Texture* texture);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The runs of row `y`, from `RowBegin(y)` to `RowBegin(y + 1)`.
   const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<std::size_t>(y)]; }
-  const Uint32* Pixels() const { return pixels_.data(); }
+  // The pixels of row `y`, of which the runs say which show.
+  const Uint32* Row(int y) const {
+    return reinterpret_cast<const Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
+  }
   // Whether the picture's red and blue lay the other way round: SDL blends it with other
   // rounding then.
   bool Reordered() const { return reordered_; }
@@ -49,9 +58,10 @@ class PixelRuns {
   int width_ = 0;
   int height_ = 0;
   bool reordered_ = false;
+  const Uint8* pixels_ = nullptr;  // the texture's
+  int pitch_ = 0;
   std::vector<std::uint32_t> rows_;  // height + 1 entries: each row's first run
   std::vector<Run> runs_;
-  std::vector<Uint32> pixels_;
   mutable std::vector<OnGround> grounds_;
 };
 

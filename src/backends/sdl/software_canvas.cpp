@@ -134,17 +134,26 @@ void Store(Uint32* from, int count, Uint32 value) {
   std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(value), static_cast<std::size_t>(count));
 }
 
+// A pixel of a picture whose red and blue lie the other way round, as the target's lie.
+Uint32 Swapped(Uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
+
 // Row `row` of the picture, its columns from `left` to `right`, onto `dst` (where the row's
 // first pixel goes).
 void BlendRow(const PixelRuns& picture, int row, Uint32* dst, int left, int right, Uint8 opacity) {
-  const Uint32* pixels = picture.Pixels();
+  const Uint32* src = picture.Row(row);
   const PixelRuns::Run* end = picture.RowBegin(row + 1);
   for (const PixelRuns::Run* run = picture.RowBegin(row); run != end; ++run) {
     const int from = std::max<int>(run->x, left);
     const int to = std::min<int>(run->x + run->length, right);
-    const Uint32* src = pixels + run->first - run->x;
-    if (opacity == 255 && picture.Reordered()) {
-      for (int i = from; i < to; ++i) OverReordered(dst[i], src[i]);
+    if (picture.Reordered()) {
+      for (int i = from; i < to; ++i) {
+        const Uint32 p = Swapped(src[i]);
+        if (opacity == 255) {
+          OverReordered(dst[i], p);
+        } else {
+          Over(dst[i], p, p >> 24, opacity);
+        }
+      }
       continue;
     }
     if (opacity == 255) {

@@ -43,12 +43,8 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   piece.texture = OwnTexture(surface);
   piece.rect = {0, 0, surface->w, surface->h};
   piece.size = {surface->w, surface->h};
-  Uint32 format = 0;
-  if (piece.texture && SDL_QueryTexture(piece.texture, &format, nullptr, nullptr, nullptr) == 0 &&
-      format == surface->format->format) {
-    PixelRuns runs = PixelRuns::Of(surface);
-    if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
-  }
+  PixelRuns runs = PixelRuns::Of(piece.texture);
+  if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
   return piece;
 }
 
@@ -73,8 +69,20 @@ void TextureAtlas::Release(const Piece& piece) {
   }
 }
 
+// A streaming texture in the picture's own format when runs can be made of it, so that they
+// read its pixels where the renderer keeps them.
 SDL_Texture* TextureAtlas::OwnTexture(SDL_Surface* surface) const {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const Uint32 format = surface->format->format;
+  SDL_Texture* texture = nullptr;
+  if (PixelRuns::Drawable(format)) {
+    texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  }
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

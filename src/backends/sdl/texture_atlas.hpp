@@ -31,7 +31,7 @@ struct Piece {
 // clear border in a texture whose sides are powers of two, as a page's do: a driver on the
 // processor builds drawing code for each kind of texture it meets (tens of milliseconds on
 // the thread that draws), and the sides' being powers of two or not makes another kind. On a
-// software renderer each picture also keeps its pixels as runs, to be drawn without the
+// software renderer each picture's texture is also read as runs, to be drawn without the
 // renderer.
 class TextureAtlas {
  public:
