@@ -1,5 +1,7 @@
 #include "backends/sdl/icon_cache.hpp"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <optional>
 
 #include "backends/render/icon_files.hpp"
-#include "backends/sdl/image_library.hpp"
 #include "engine/log.hpp"
 
 namespace backends {
@@ -80,11 +81,9 @@ float SvgAspect(std::string_view svg) {
 }
 
 SDL_Surface* RasterizeSvg(std::string_view svg, int width) {
-  const ImageLibrary* images = OpenImageLibrary();
-  if (!images) return nullptr;
   SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!source) return nullptr;
-  SDL_Surface* surface = width > 0 ? images->loadSizedSvg(source, width, 0) : images->loadSvg(source);
+  SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(source, width, 0) : IMG_LoadSVG_RW(source);
   SDL_RWclose(source);
   return surface;
 }

@@ -19,9 +19,7 @@ std::optional<ImageLibrary> Load() {
   void* library = SDL_LoadObject(kLibrary);
   if (!library) return std::nullopt;
   ImageLibrary functions;
-  if (!Find(library, "IMG_Init", functions.init) || !Find(library, "IMG_LoadSVG_RW", functions.loadSvg) ||
-      !Find(library, "IMG_LoadSizedSVG_RW", functions.loadSizedSvg) ||
-      !Find(library, "IMG_SavePNG_RW", functions.savePng)) {
+  if (!Find(library, "IMG_Init", functions.init) || !Find(library, "IMG_SavePNG_RW", functions.savePng)) {
     return std::nullopt;
   }
   return functions;

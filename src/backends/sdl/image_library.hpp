@@ -5,13 +5,11 @@
 
 namespace backends {
 
-// SDL2_image, opened the first time an icon is rasterised or a screenshot written rather than
-// at start-up: the first frame (the loading cover) needs no icon, and the library brings six
-// image codec libraries with it that the game never uses.
+// SDL2_image's shared library, opened the first time a screenshot is written: it brings six
+// image codec libraries with it that the game never uses. The icons need only its SVG loader,
+// which is linked into the game on its own (it needs nothing but SDL).
 struct ImageLibrary {
   decltype(&IMG_Init) init = nullptr;
-  decltype(&IMG_LoadSVG_RW) loadSvg = nullptr;
-  decltype(&IMG_LoadSizedSVG_RW) loadSizedSvg = nullptr;
   decltype(&IMG_SavePNG_RW) savePng = nullptr;
 };
 
