@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <compare>
 #include <map>
+#include <vector>
 
 #include "backends/sdl/texture_atlas.hpp"
 
@@ -52,10 +53,19 @@ class MaskCache {
     auto operator<=>(const Key&) const = default;
   };
 
-  Piece Make(const Key& key) const;
+  // Makes the mask (a corner with the three others of its rectangle) and gives its slot.
+  std::map<Key, Slot>::iterator Make(const Key& key);
+
+  // The opacities of a quarter of the last shape made, row by row.
+  struct Quarter {
+    bool halo = false;
+    int radius = 0;
+    std::vector<Uint8> alpha;
+  };
 
   TextureAtlas& atlas_;
   std::map<Key, Slot> masks_;
+  Quarter quarter_;
   std::uint64_t frame_ = 0;
 };
 
