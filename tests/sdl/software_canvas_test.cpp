@@ -82,9 +82,11 @@ TEST_P(CanvasRoundedRect, DrawsWhatTheRenderersFillsAndCornerMasksDraw) {
       for (const auto& [shape, at] : corners) {
         const backends::Piece mask = masks.Get(shape, r, rgb);
         if (!mask) continue;
-        SDL_SetTextureAlphaMod(mask.texture, c.color.a);
+        SDL_Texture* texture = atlas.TextureOf(mask);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
         const SDL_Rect where{at.x, at.y, r, r};
-        SDL_RenderCopy(renderer, mask.texture, nullptr, &where);
+        SDL_RenderCopy(renderer, texture, nullptr, &where);
       }
       SDL_RenderFlush(renderer);
     }
@@ -113,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"AllCorners", {40, 40, 30, 30}, 15, {200, 50, 50, 255}, kWhole}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture with clear stretches short and long, soft and opaque pixels, rows of odd widths.
-Surface Picture() {
+// A picture with clear stretches short and long, soft and opaque pixels, rows of odd widths;
+// of one colour (as a label), its clear pixels too, or of many.
+Surface Picture(bool oneColour = false) {
   constexpr int kW = 45;
   constexpr int kH = 21;
   Surface surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -122,8 +125,12 @@ Surface Picture() {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < kW; ++x) {
       const int band = (x + 3 * y) % 23;
-      const Uint32 alpha = band < 5 ? 0u : band < 7 ? 255u : static_cast<Uint32>((x * 37 + y * 11) % 256);
-      row[x] = (alpha << 24) | (static_cast<Uint32>(x * 5) << 16) | (static_cast<Uint32>(200 - y * 3) << 8) | 0x40u;
+      // Most rows also have a clear stretch too long to join the runs either side of it.
+      const bool gap = x >= 17 && x < 17 + 2 * backends::PixelRuns::kGap && y % 4 != 0;
+      const Uint32 alpha = band < 5 || gap ? 0u : band < 7 ? 255u : static_cast<Uint32>((x * 37 + y * 11) % 256);
+      const Uint32 colour =
+          oneColour ? 0x3a80d0u : (static_cast<Uint32>(x * 5) << 16) | (static_cast<Uint32>(200 - y * 3) << 8) | 0x40u;
+      row[x] = (alpha << 24) | colour;
     }
   }
   return surface;
@@ -135,16 +142,29 @@ struct BlendCase {
   Uint8 opacity;
   SDL_Rect clip;
   bool reordered = false;  // red and blue the other way round (as SVGs load)
+  bool oneColour = false;
 };
+
+// The renderer's copy of the picture, from a texture of its own.
+void RendererCopy(SDL_Renderer* renderer, SDL_Surface* picture, SDL_Point at, Uint8 opacity) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+  ASSERT_NE(texture, nullptr) << SDL_GetError();
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(texture, opacity);
+  const SDL_Rect where{at.x, at.y, picture->w, picture->h};
+  SDL_RenderCopy(renderer, texture, nullptr, &where);
+  SDL_RenderFlush(renderer);
+  SDL_DestroyTexture(texture);
+}
 
 class CanvasBlend : public ::testing::TestWithParam<BlendCase> {};
 
 // The canvas draws a picture from its runs pixel for pixel as the software renderer copies
-// its texture: at full and modulated opacity, clipped, partly off the target, red and blue
-// either way round.
+// it: at full and modulated opacity, clipped, partly off the target, red and blue either way
+// round, of one colour.
 TEST_P(CanvasBlend, DrawsWhatTheRenderersCopyDraws) {
   const BlendCase& c = GetParam();
-  Surface picture = Picture();
+  Surface picture = Picture(c.oneColour);
   if (c.reordered) picture.reset(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ABGR8888, 0));
   Surface expected = Background();
   Surface drawn = Background();
@@ -156,11 +176,9 @@ TEST_P(CanvasBlend, DrawsWhatTheRenderersCopyDraws) {
       const backends::Piece piece = atlas.Store(picture.get(), true);
       ASSERT_TRUE(piece);
       ASSERT_NE(piece.runs, nullptr);
+      EXPECT_EQ(piece.runs->OneColour(), c.oneColour);
       SDL_RenderSetClipRect(renderer, &c.clip);
-      SDL_SetTextureAlphaMod(piece.texture, c.opacity);
-      const SDL_Rect where{c.at.x, c.at.y, picture->w, picture->h};
-      SDL_RenderCopy(renderer, piece.texture, nullptr, &where);
-      SDL_RenderFlush(renderer);
+      RendererCopy(renderer, picture.get(), c.at, c.opacity);
 
       backends::SoftwareCanvas canvas;
       canvas.Target(drawn.get(), &c.clip);
@@ -180,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasBlend,
                                            BlendCase{"OffTheEdges", {-11, 80}, 255, kWhole},
                                            BlendCase{"Reordered", {10, 20}, 255, kWhole, true},
                                            BlendCase{"ReorderedFaded", {10, 20}, 140, kWhole, true},
-                                           BlendCase{"ReorderedClipped", {7, 3}, 255, {13, 9, 27, 10}, true}),
+                                           BlendCase{"ReorderedClipped", {7, 3}, 255, {13, 9, 27, 10}, true},
+                                           BlendCase{"OneColour", {10, 20}, 255, kWhole, false, true},
+                                           BlendCase{"OneColourFaded", {10, 20}, 140, kWhole, false, true},
+                                           BlendCase{"OneColourClipped", {7, 3}, 77, {13, 9, 27, 10}, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct GroundCase {
@@ -191,6 +212,7 @@ struct GroundCase {
   SDL_Point secondAt;  // x < 0: no second picture
   SDL_Rect translucent;  // empty: none
   SDL_Rect touched;      // drawn past the canvas; empty: none
+  bool oneColour = false;
 };
 
 class CanvasGround : public ::testing::TestWithParam<GroundCase> {};
@@ -201,7 +223,7 @@ class CanvasGround : public ::testing::TestWithParam<GroundCase> {};
 // the renderer drew) or clipped.
 TEST_P(CanvasGround, DrawsEveryFrameWhatTheRenderersCopyDraws) {
   const GroundCase& c = GetParam();
-  const Surface picture = Picture();
+  const Surface picture = Picture(c.oneColour);
   constexpr SDL_Rect kFace{4, 8, 88, 70};
   constexpr int kRadius = 14;
   constexpr SDL_Color kColor{70, 140, 220, 255};
@@ -226,13 +248,9 @@ TEST_P(CanvasGround, DrawsEveryFrameWhatTheRenderersCopyDraws) {
     backends::SoftwareCanvas reference;
     face(reference, expected.get());
     SDL_RenderSetClipRect(renderer, &c.clip);
-    SDL_SetTextureAlphaMod(piece.texture, c.opacity);
     for (const SDL_Point at : {c.at, c.secondAt}) {
-      if (at.x < 0) continue;
-      const SDL_Rect where{at.x, at.y, picture->w, picture->h};
-      SDL_RenderCopy(renderer, piece.texture, nullptr, &where);
+      if (at.x >= 0) RendererCopy(renderer, picture.get(), at, c.opacity);
     }
-    SDL_RenderFlush(renderer);
 
     backends::SoftwareCanvas canvas;
     for (int frame = 0; frame < 3; ++frame) {
@@ -261,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundCase{"OverAnotherPicture", {20, 30}, 255, kWhole, {35, 40}, kEmpty, kEmpty},
                       GroundCase{"BesideAnotherPicture", {6, 24}, 255, kWhole, {40, 50}, kEmpty, kEmpty},
                       GroundCase{"OverATranslucentFill", {20, 30}, 255, kWhole, kNone, {30, 35, 10, 10}, kEmpty},
-                      GroundCase{"OverWhatTheRendererDrew", {20, 30}, 255, kWhole, kNone, kEmpty, {25, 35, 10, 5}}),
+                      GroundCase{"OverWhatTheRendererDrew", {20, 30}, 255, kWhole, kNone, kEmpty, {25, 35, 10, 5}},
+                      GroundCase{"OneColour", {20, 30}, 255, kWhole, kNone, kEmpty, kEmpty, true},
+                      GroundCase{"OneColourFaded", {20, 30}, 140, {30, 0, 66, 96}, kNone, kEmpty, kEmpty, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

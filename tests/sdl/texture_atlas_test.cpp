@@ -161,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(
                               {1, 1, TextureAtlas::kPageSize, 8}, {2 * TextureAtlas::kPageSize, 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a software renderer a picture of one colour (a label) is kept as its runs alone; its
+// texture, made when the renderer first draws it, holds every pixel of the picture, clear
+// ones too. A picture of many colours has its texture from the start.
+TEST_F(AtlasTest, OnASoftwareRendererAPictureOfOneColourGetsItsTextureWhenFirstNeeded) {
+  TextureAtlas atlas(renderer_, false);
+  constexpr int kW = 40;
+  constexpr int kH = 9;
+  const Surface label(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < kH; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(label->pixels) + y * label->pitch);
+    for (int x = 0; x < kW; ++x) row[x] = (static_cast<Uint32>(x > 12 && x < 27 ? 0 : (x * 29 + y * 7) % 256) << 24) | 0x2a6fb0u;
+  }
+  const Piece piece = atlas.Store(label.get(), true);
+  ASSERT_TRUE(piece);
+  ASSERT_NE(piece.runs, nullptr);
+  EXPECT_EQ(piece.texture, nullptr);
+  SDL_Texture* texture = atlas.TextureOf(piece);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(atlas.TextureOf(piece), texture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect where{0, 0, kW, kH};
+  SDL_RenderCopy(renderer_, texture, nullptr, &where);
+  SDL_RenderFlush(renderer_);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(At(target_.get(), x, y), At(label.get(), x, y)) << x << ", " << y;
+  }
+  atlas.Release(piece);
+
+  const Surface coloured = Pattern(kW, kH, 5);
+  const Piece other = atlas.Store(coloured.get(), true);
+  ASSERT_NE(other.texture, nullptr);
+  EXPECT_EQ(atlas.TextureOf(other), other.texture);
+  atlas.Release(other);
+}
+
 // A label that stays moves into a page at the start of a frame with time for it; one shown
 // for a few frames (a count running up) keeps its own texture.
 TEST_F(AtlasTest, ALabelMovesIntoAPageOnceItHasStayedOnTheScreen) {

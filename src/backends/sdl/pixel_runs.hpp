@@ -10,13 +10,15 @@ namespace backends {
 // A picture's pixels kept as runs of the ones that show, row by row: the clear stretches of a
 // label or an icon cost nothing to draw, and no renderer call is made for a copy. A run may
 // hold a few clear pixels too. 32-bit pixels, 8-bit alpha, red, green and blue from bit 24 down,
-// or with red and blue the other way round (SDL's RGBA32, as SVGs load). The runs read the
-// pixels where a software renderer keeps its texture, so that the picture is held once.
+// or with red and blue the other way round (SDL's RGBA32, as SVGs load). The picture is held
+// once: the runs read the pixels where a software renderer keeps its texture, or, for a picture
+// of one colour (a label), keep only the runs' opacities.
 class PixelRuns {
  public:
   struct Run {
     std::uint16_t x;       // its first column
     std::uint16_t length;  // in pixels
+    std::uint32_t first;   // of one colour: its first pixel's opacity in `Opacities()`
   };
 
   static constexpr int kStep = 4;  // pixels blended at once
@@ -30,15 +32,25 @@ class PixelRuns {
   // it keeps in memory, which stay where they are while the texture lives. Empty (no rows)
   // unless its format is drawable, it fits and it can be locked.
   static PixelRuns Of(SDL_Texture* texture);
+  // The runs of an ARGB8888 picture whose pixels, clear ones too, all have one red, green and
+  // blue, as a rendered label's have: a quarter of its bytes. Empty unless it is one.
+  static PixelRuns OfOneColour(const SDL_Surface* surface);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The runs of row `y`, from `RowBegin(y)` to `RowBegin(y + 1)`.
   const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<std::size_t>(y)]; }
-  // The pixels of row `y`, of which the runs say which show.
+  // Not of one colour: the pixels of row `y`, of which the runs say which show.
   const Uint32* Row(int y) const {
     return reinterpret_cast<const Uint32*>(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_);
   }
+  // Whether the picture is of one colour, `Colour()`, its pixels' opacities in `Opacities()`.
+  bool OneColour() const { return pixels_ == nullptr; }
+  Uint32 Colour() const { return colour_; }
+  const Uint8* Opacities() const { return opacities_.data(); }
+  // Of one colour: the picture's pixels again, all of them, for a texture when one is needed;
+  // the caller frees it.
+  SDL_Surface* Surface() const;
   // Whether the picture's red and blue lay the other way round: SDL blends it with other
   // rounding then.
   bool Reordered() const { return reordered_; }
@@ -55,13 +67,19 @@ class PixelRuns {
   std::vector<OnGround>& Grounds() const { return grounds_; }
 
  private:
+  // The runs of `w` × `h` pixels at `pixels`, rows `pitch` bytes apart; `opacities` keeps
+  // the runs' opacities.
+  static PixelRuns Scan(const Uint8* pixels, int pitch, int w, int h, bool opacities);
+
   int width_ = 0;
   int height_ = 0;
   bool reordered_ = false;
-  const Uint8* pixels_ = nullptr;  // the texture's
+  const Uint8* pixels_ = nullptr;  // the texture's, unless of one colour
   int pitch_ = 0;
+  Uint32 colour_ = 0;  // of one colour: its red, green and blue
   std::vector<std::uint32_t> rows_;  // height + 1 entries: each row's first run
   std::vector<Run> runs_;
+  std::vector<Uint8> opacities_;
   mutable std::vector<OnGround> grounds_;
 };
 

@@ -665,9 +665,11 @@ void SceneRenderer::Copy(const Piece& piece, const SDL_FRect& where, SDL_Color t
     direct_->Touched({x, y, static_cast<int>(std::ceil(where.x + where.w)) - x + 1,
                       static_cast<int>(std::ceil(where.y + where.h)) - y + 1});
   }
-  SDL_SetTextureColorMod(piece.texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(piece.texture, tint.a);
-  SDL_RenderCopyF(renderer_, piece.texture, &piece.rect, &where);
+  SDL_Texture* texture = atlas_->TextureOf(piece);
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyF(renderer_, texture, &piece.rect, &where);
 }
 
 }  // namespace backends

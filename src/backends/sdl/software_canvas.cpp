@@ -137,30 +137,48 @@ void Store(Uint32* from, int count, Uint32 value) {
 // A pixel of a picture whose red and blue lie the other way round, as the target's lie.
 Uint32 Swapped(Uint32 p) { return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16); }
 
+// `count` pixels of a picture from `src` onto `dst`, as the renderer copies them.
+void BlendPixels(const Uint32* src, Uint32* dst, int count, Uint8 opacity, bool reordered) {
+  if (reordered) {
+    for (int i = 0; i < count; ++i) {
+      const Uint32 p = Swapped(src[i]);
+      if (opacity == 255) {
+        OverReordered(dst[i], p);
+      } else {
+        Over(dst[i], p, p >> 24, opacity);
+      }
+    }
+    return;
+  }
+  if (opacity == 255) {
+    OverRun(dst, src, count);
+    return;
+  }
+  for (int i = 0; i < count; ++i) Over(dst[i], src[i], src[i] >> 24, opacity);
+}
+
 // Row `row` of the picture, its columns from `left` to `right`, onto `dst` (where the row's
 // first pixel goes).
 void BlendRow(const PixelRuns& picture, int row, Uint32* dst, int left, int right, Uint8 opacity) {
-  const Uint32* src = picture.Row(row);
   const PixelRuns::Run* end = picture.RowBegin(row + 1);
   for (const PixelRuns::Run* run = picture.RowBegin(row); run != end; ++run) {
     const int from = std::max<int>(run->x, left);
     const int to = std::min<int>(run->x + run->length, right);
-    if (picture.Reordered()) {
-      for (int i = from; i < to; ++i) {
-        const Uint32 p = Swapped(src[i]);
-        if (opacity == 255) {
-          OverReordered(dst[i], p);
-        } else {
-          Over(dst[i], p, p >> 24, opacity);
-        }
-      }
+    if (from >= to) continue;
+    if (!picture.OneColour()) {
+      BlendPixels(picture.Row(row) + from, dst + from, to - from, opacity, picture.Reordered());
       continue;
     }
-    if (opacity == 255) {
-      if (from < to) OverRun(dst + from, src + from, to - from);
-      continue;
+    // The pixels made again from their opacities a few at a time: the very ones its texture
+    // would hold.
+    constexpr int kChunk = 32;
+    Uint32 made[kChunk];
+    const Uint8* opacities = picture.Opacities() + run->first + (from - run->x);
+    for (int at = from; at < to; at += kChunk) {
+      const int count = std::min(kChunk, to - at);
+      for (int i = 0; i < count; ++i) made[i] = (Uint32{opacities[at - from + i]} << 24) | picture.Colour();
+      BlendPixels(made, dst + at, count, opacity, false);
     }
-    for (int i = from; i < to; ++i) Over(dst[i], src[i], src[i] >> 24, opacity);
   }
 }
 

@@ -40,12 +40,33 @@ Piece TextureAtlas::Store(SDL_Surface* surface, bool lasting) {
   }
   if (shared_) return OwnPage(surface);
   Piece piece;
-  piece.texture = OwnTexture(surface);
   piece.rect = {0, 0, surface->w, surface->h};
   piece.size = {surface->w, surface->h};
-  PixelRuns runs = PixelRuns::Of(piece.texture);
-  if (runs.Height() > 0) piece.runs = &runs_.insert_or_assign(piece.texture, std::move(runs)).first->second;
+  auto own = std::make_unique<Own>();
+  own->runs = PixelRuns::OfOneColour(surface);
+  if (own->runs.Height() == 0) {
+    own->texture = OwnTexture(surface);
+    if (!own->texture) return {};
+    own->runs = PixelRuns::Of(own->texture);
+  }
+  piece.texture = own->texture;
+  if (own->runs.Height() > 0) {
+    piece.runs = &own->runs;
+    own_.emplace(piece.runs, std::move(own));
+  }
   return piece;
+}
+
+SDL_Texture* TextureAtlas::TextureOf(const Piece& piece) {
+  if (piece.texture || !piece.runs) return piece.texture;
+  const auto it = own_.find(piece.runs);
+  if (it == own_.end()) return nullptr;
+  Own& own = *it->second;
+  if (!own.texture) {
+    const std::unique_ptr<SDL_Surface, SurfaceFree> surface(own.runs.Surface());
+    if (surface) own.texture = OwnTexture(surface.get());
+  }
+  return own.texture;
 }
 
 bool TextureAtlas::KeepPaged(const Piece& own, const Piece& paged) {
@@ -55,10 +76,15 @@ bool TextureAtlas::KeepPaged(const Piece& own, const Piece& paged) {
 }
 
 void TextureAtlas::Release(const Piece& piece) {
-  if (!piece.texture) return;
+  if (!piece) return;
   if (piece.page < 0) {
-    runs_.erase(piece.texture);
-    SDL_DestroyTexture(piece.texture);
+    const auto own = own_.find(piece.runs);
+    if (own == own_.end()) {
+      SDL_DestroyTexture(piece.texture);
+      return;
+    }
+    if (own->second->texture) SDL_DestroyTexture(own->second->texture);
+    own_.erase(own);
     return;
   }
   Page& page = pages_[static_cast<std::size_t>(piece.page)];

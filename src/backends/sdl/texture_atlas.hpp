@@ -12,6 +12,8 @@ namespace backends {
 
 // A picture ready to draw: a texture of its own, or a part of a shared page.
 struct Piece {
+  // On a software renderer nullptr for a picture of one colour until TextureAtlas::TextureOf
+  // makes it.
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{};      // where in the texture
   SDL_Point size{};     // the texture's own size
@@ -19,7 +21,7 @@ struct Piece {
   // On a software renderer, the texture's pixels for drawing them straight onto its target
   // (nullptr when they cannot be).
   const PixelRuns* runs = nullptr;
-  explicit operator bool() const { return texture != nullptr; }
+  explicit operator bool() const { return texture != nullptr || runs != nullptr; }
 };
 
 // Where the caches keep their pictures. On a graphics card, pictures that stay are packed
@@ -31,8 +33,9 @@ struct Piece {
 // clear border in a texture whose sides are powers of two, as a page's do: a driver on the
 // processor builds drawing code for each kind of texture it meets (tens of milliseconds on
 // the thread that draws), and the sides' being powers of two or not makes another kind. On a
-// software renderer each picture's texture is also read as runs, to be drawn without the
-// renderer.
+// software renderer each picture is also kept as runs, to be drawn without the renderer; a
+// picture of one colour (a label) is kept as runs only, and gets its texture when the renderer
+// first draws it (scaled, say).
 class TextureAtlas {
  public:
   // `shared`: pack into pages (a graphics card); else every picture gets its own texture.
@@ -45,6 +48,8 @@ class TextureAtlas {
   // it fits, else in a texture of its own. Blended, filtered linearly. Empty on failure.
   Piece Store(SDL_Surface* surface, bool lasting);
   void Release(const Piece& piece);
+  // The piece's texture, made now from its runs if it has none yet; nullptr on failure.
+  SDL_Texture* TextureOf(const Piece& piece);
   // Of a piece and its copy stored for a page, gives back the one not kept: the piece when the
   // copy went into a page, else the copy (no room: the piece keeps its own texture). Whether
   // the copy is kept.
@@ -80,7 +85,12 @@ class TextureAtlas {
   SDL_Renderer* renderer_;
   bool shared_;
   std::vector<Page> pages_;
-  std::unordered_map<const SDL_Texture*, PixelRuns> runs_;  // software renderer: by texture
+  // Software renderer: each picture's runs, by their address, and its texture once it has one.
+  struct Own {
+    PixelRuns runs;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<const PixelRuns*, std::unique_ptr<Own>> own_;
 };
 
 }  // namespace backends
