@@ -83,6 +83,27 @@ TEST_F(HouseAds, TheBannerIsAThinStripBelowTheBoardAndEveryButton) {
   EXPECT_GT(checked, 40) << "the tiles and the buttons";
 }
 
+// A new banner spends the frame it loads in out of sight below the screen, so that a renderer
+// can have its line ready before it shows, and is at the bottom edge from the next frame on.
+TEST_F(HouseAds, ANewBannerShowsFromTheFrameAfterItLoads) {
+  engine::GameObject* const old = Find("HouseBanner");
+  ASSERT_NE(old, nullptr);
+  Ads().LoadBannerAd();
+  engine::GameObject* strip = old;
+  for (int frame = 0; frame < 120 && strip == old; ++frame) {
+    game.Step();
+    strip = Find("HouseBanner");
+  }
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip, old) << "the new ad replaced the strip";
+  const float bottom = game.World().ScreenSize().y;
+  const backends::ScreenRect first = backends::RectOf(*strip);
+  EXPECT_GE(first.centre.y - first.size.y / 2.0f, bottom) << "out of sight";
+  game.Step();
+  const backends::ScreenRect next = backends::RectOf(*Find("HouseBanner"));
+  EXPECT_FLOAT_EQ(next.centre.y + next.size.y / 2.0f, bottom) << "at the bottom edge";
+}
+
 TEST_F(HouseAds, AnInterstitialCardClosesAtOnceAndTheNextOneLoads) {
   Ads().ShowInterstitialAd();
   game.Step();

@@ -113,7 +113,14 @@ HouseAdCard& BuildHouseAdCard(engine::World& world, const HouseCardContent& cont
 engine::GameObject& BuildHouseBanner(engine::World& world, const HouseCardContent& content) {
   engine::GameObject& strip = world.CreateObject("HouseBanner");
   strip.size = {1080.0f, kBannerHeight};
-  strip.position = {0.0f, -(1920.0f - kBannerHeight) / 2.0f, 0.0f};
+  const engine::Vec3 place{0.0f, -(1920.0f - kBannerHeight) / 2.0f, 0.0f};
+  // It spends its first frame a screen below its place, out of sight, and moves into place in
+  // the next: a window's renderer has a label it is given out of sight rendered on a thread of
+  // its own, so the line is ready when it shows instead of holding up the frame that shows it.
+  strip.position = {place.x, place.y - 1920.0f, place.z};
+  world.Post([moved = strip.weak_from_this(), place] {
+    if (const std::shared_ptr<engine::GameObject> banner = moved.lock()) banner->position = place;
+  });
   strip.AddComponent<engine::Image>().color = scene::kTray;
   scene::Label(world, strip, "Line", {}, 26.0f, {1040.0f, kBannerHeight}, std::string("Tip: ") + content.line).color =
       scene::kMuted;

@@ -56,7 +56,8 @@ class HouseAdCard : public engine::Behaviour<HouseAdCard> {
 // pays nothing.
 HouseAdCard& BuildHouseAdCard(engine::World& world, const HouseCardContent& content, int rewardSeconds);
 
-// The banner strip at the bottom of the screen, below the board and every button.
+// The banner strip at the bottom of the screen, below the board and every button, from the
+// next frame on (out of sight until then).
 engine::GameObject& BuildHouseBanner(engine::World& world, const HouseCardContent& content);
 
 }  // namespace backends
