@@ -1,13 +1,17 @@
 #include "backends/sdl/desktop_front_end.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "backends/render/session_listener.hpp"
@@ -38,6 +42,31 @@ void SetDesktopManners() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+bool HintIs(const char* name, const char* value) {
+  const char* hint = SDL_GetHint(name);
+  return hint && std::strcmp(hint, value) == 0;
+}
+
+// Loads the OpenGL driver's libraries on a worker while SDL sets up the display: the renderer
+// would load them on the main thread, and loading and relocating Mesa's (its drivers are one
+// library under many names, with LLVM behind it) is the largest single part of the start.
+// They stay loaded, as the driver keeps them. Not for the software renderer or the dummy
+// display, which draw without them, nor beside NVIDIA's driver, whose own are used.
+std::jthread PreloadGlDriver() {
+  if (HintIs(SDL_HINT_RENDER_DRIVER, "software") || HintIs(SDL_HINT_VIDEODRIVER, "dummy") ||
+      access("/sys/module/nvidia", F_OK) == 0) {
+    return {};
+  }
+  return std::jthread([] {
+    dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* vendor = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    char directory[PATH_MAX];
+    if (vendor && dlinfo(vendor, RTLD_DI_ORIGIN, directory) == 0) {
+      dlopen((std::string(directory) + "/dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+  });
 }
 
 // Feeds this frame's window events to the input; false once the player asked to quit.
@@ -84,8 +113,15 @@ DesktopFrontEnd::DesktopFrontEnd() : devices_(std::make_unique<Devices>()) {}
 
 std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(std::string& error) {
   SetDesktopManners();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // SDL's first init loads the session bus's library: before the worker holds the loader.
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    error = std::string("no events (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const std::jthread preload = PreloadGlDriver();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
+    SDL_Quit();
     return nullptr;
   }
   std::optional<FontFiles> fonts = LocateFonts(error);
