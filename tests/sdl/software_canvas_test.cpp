@@ -218,7 +218,7 @@ struct GroundCase {
 class CanvasGround : public ::testing::TestWithParam<GroundCase> {};
 
 // A picture on a tile's face, frame after frame (blended, then kept over the face and
-// copied): every frame as the renderer's copy draws it over the face, also where the face is
+// copied, or of one colour shaded first): every frame as the renderer's copy draws it over the face, also where the face is
 // not plain any more (a corner's soft edge, a translucent fill, an earlier picture, pixels
 // the renderer drew) or clipped.
 TEST_P(CanvasGround, DrawsEveryFrameWhatTheRenderersCopyDraws) {
@@ -253,11 +253,14 @@ TEST_P(CanvasGround, DrawsEveryFrameWhatTheRenderersCopyDraws) {
     }
 
     backends::SoftwareCanvas canvas;
-    for (int frame = 0; frame < 3; ++frame) {
+    // Past the frame from which a picture of one colour is copied rather than shaded.
+    constexpr int kFrames = backends::PixelRuns::kCopiedFrom + 2;
+    for (int frame = 0; frame < kFrames; ++frame) {
       drawn = Background();
       face(canvas, drawn.get());
       canvas.Blend(*piece.runs, c.at.x, c.at.y, c.opacity);
       if (c.secondAt.x >= 0) canvas.Blend(*piece.runs, c.secondAt.x, c.secondAt.y, c.opacity);
+      if (frame > 2 && frame < kFrames - 3) continue;
       SCOPED_TRACE("frame " + std::to_string(frame));
       ExpectSamePixels(drawn, expected);
     }

@@ -57,13 +57,20 @@ class PixelRuns {
 
   // The picture as drawn whole over a plain ground, kept with it for whoever draws it: a
   // label drawn on the same tile frame after frame is then copied rather than blended.
-  // `pixels` stays empty until the picture comes to the same ground a second time.
+  // `pixels` stays empty until the picture comes to the same ground a second time. A picture
+  // of one colour is then shaded from the ground's 256 shades of it, one for each opacity (a
+  // kilobyte), and copied only once it has come there `kCopiedFrom` times, as a screen drawn
+  // for two seconds does: a copy costs four bytes a pixel for each ground, the shading four
+  // times a copy's work.
   struct OnGround {
     Uint32 ground;
     Uint8 opacity;
-    std::vector<Uint32> pixels;  // Width() × Height()
+    int landed = 1;       // times it came to the ground, up to kCopiedFrom
+    bool shades = false;  // `pixels` are the shades, else the picture: Width() × Height()
+    std::vector<Uint32> pixels;
   };
   static constexpr std::size_t kMostGrounds = 4;  // then the oldest is dropped
+  static constexpr int kCopiedFrom = 120;
   std::vector<OnGround>& Grounds() const { return grounds_; }
 
  private:

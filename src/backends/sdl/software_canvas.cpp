@@ -182,6 +182,18 @@ void BlendRow(const PixelRuns& picture, int row, Uint32* dst, int left, int righ
   }
 }
 
+// Row `row` of a picture of one colour, its columns from `left` to `right`, onto `dst` (where
+// the row's first pixel goes), each pixel as `shades` has it for its opacity.
+void ShadeRow(const PixelRuns& picture, int row, Uint32* dst, int left, int right, const Uint32* shades) {
+  const PixelRuns::Run* end = picture.RowBegin(row + 1);
+  for (const PixelRuns::Run* run = picture.RowBegin(row); run != end; ++run) {
+    const int from = std::max<int>(run->x, left);
+    const int to = std::min<int>(run->x + run->length, right);
+    const Uint8* opacities = picture.Opacities() + run->first;
+    for (int i = from; i < to; ++i) dst[i] = shades[opacities[i - run->x]];
+  }
+}
+
 // Inline: a library call per ground and drawing costs more than the test.
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 && b.w > 0 &&
@@ -338,24 +350,37 @@ void SoftwareCanvas::Cover(const SDL_Rect& rect) {
   std::erase_if(grounds_, [&](const Ground& g) { return Overlap(g.box, rect); });
 }
 
-const Uint32* SoftwareCanvas::OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity) {
+const PixelRuns::OnGround* SoftwareCanvas::OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity) {
   auto& grounds = picture.Grounds();
   const auto found = std::find_if(grounds.begin(), grounds.end(), [&](const PixelRuns::OnGround& g) {
     return g.ground == ground && g.opacity == opacity;
   });
   if (found == grounds.end()) {
     if (grounds.size() >= PixelRuns::kMostGrounds) grounds.erase(grounds.begin());
-    grounds.push_back({ground, opacity, {}});
+    grounds.push_back({ground, opacity, 1, false, {}});
     return nullptr;
   }
-  if (found->pixels.empty()) {
+  if (found->landed < PixelRuns::kCopiedFrom) ++found->landed;
+  if (picture.OneColour() && found->landed < PixelRuns::kCopiedFrom) {
+    if (found->pixels.empty()) {
+      // Over one ground a pixel of one colour shows as its opacity alone says.
+      std::array<Uint32, 256> shades;
+      for (Uint32 a = 0; a < shades.size(); ++a) shades[a] = (a << 24) | picture.Colour();
+      found->pixels.assign(shades.size(), ground);
+      BlendPixels(shades.data(), found->pixels.data(), static_cast<int>(shades.size()), opacity, false);
+      found->shades = true;
+    }
+    return &*found;
+  }
+  if (found->pixels.empty() || found->shades) {
     const int w = picture.Width();
     found->pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(picture.Height()), ground);
     for (int row = 0; row < picture.Height(); ++row) {
       BlendRow(picture, row, found->pixels.data() + static_cast<std::ptrdiff_t>(row) * w, 0, w, opacity);
     }
+    found->shades = false;
   }
-  return found->pixels.data();
+  return &*found;
 }
 
 SoftwareCanvas::Lit& SoftwareCanvas::LitFor(int radius, const Corner& corner, SDL_Color color, Uint32 under) {
@@ -426,9 +451,14 @@ void SoftwareCanvas::Blend(const PixelRuns& picture, int x, int y, Uint8 opacity
   if (opacity == 0 || !SDL_IntersectRect(&wanted, &clip_, &inside)) return;
   if (Ground* ground = GroundUnder(inside)) {
     ground->used[static_cast<std::size_t>(ground->usedCount++)] = inside;
-    if (const Uint32* over = OnGround(picture, ground->pixel, opacity)) {
+    if (const PixelRuns::OnGround* over = OnGround(picture, ground->pixel, opacity)) {
+      const Uint32* pixels = over->pixels.data();
       for (int row = inside.y; row < inside.y + inside.h; ++row) {
-        std::memcpy(At(inside.x, row), over + static_cast<std::ptrdiff_t>(row - y) * picture.Width() + (inside.x - x),
+        if (over->shades) {
+          ShadeRow(picture, row - y, At(x, row), inside.x - x, inside.x + inside.w - x, pixels);
+          continue;
+        }
+        std::memcpy(At(inside.x, row), pixels + static_cast<std::ptrdiff_t>(row - y) * picture.Width() + (inside.x - x),
                     static_cast<std::size_t>(inside.w) * sizeof(Uint32));
       }
       return;

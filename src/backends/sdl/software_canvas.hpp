@@ -109,8 +109,9 @@ class SoftwareCanvas {
   Ground* GroundUnder(const SDL_Rect& rect);
   // Drawing within `rect` that leaves no ground plain there.
   void Cover(const SDL_Rect& rect);
-  // The picture over `ground`'s colour, made the second time it lands on it; nullptr before.
-  const Uint32* OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity);
+  // The picture over `ground`'s colour, or its shades, made the second time it lands on it;
+  // nullptr before.
+  const PixelRuns::OnGround* OnGround(const PixelRuns& picture, Uint32 ground, Uint8 opacity);
 
   SDL_Surface* surface_ = nullptr;
   SDL_Rect clip_{};
