@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,12 +55,13 @@ bool HintIs(const char* name, const char* value) {
 // library under many names, with LLVM behind it) is the largest single part of the start.
 // They stay loaded, as the driver keeps them. Not for the software renderer or the dummy
 // display, which draw without them, nor beside NVIDIA's driver, whose own are used.
-std::jthread PreloadGlDriver() {
+// The future waits for the worker when it goes (a future from std::async does).
+std::future<void> PreloadGlDriver() {
   if (HintIs(SDL_HINT_RENDER_DRIVER, "software") || HintIs(SDL_HINT_VIDEODRIVER, "dummy") ||
       access("/sys/module/nvidia", F_OK) == 0) {
     return {};
   }
-  return std::jthread([] {
+  return std::async(std::launch::async, [] {
     dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
     void* vendor = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
     char directory[PATH_MAX];
@@ -118,7 +120,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(std::string& error) {
     error = std::string("no events (") + SDL_GetError() + ")";
     return nullptr;
   }
-  const std::jthread preload = PreloadGlDriver();
+  const std::future<void> preload = PreloadGlDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display (") + SDL_GetError() + ")";
     SDL_Quit();
