@@ -104,6 +104,28 @@ TEST_F(AtlasTest, APageWhosePicturesAreAllReleasedIsFilledFromItsStartAgain) {
   atlas.Release(again);
 }
 
+// Pictures of heights that go up and down, half a page in all, fill one page: each is put on
+// the least high row it fits on, not only on the last row, which a taller one would give up.
+TEST_F(AtlasTest, PicturesOfMixedHeightsFillRowsLeftBehind) {
+  TextureAtlas atlas(renderer_, true);
+  const int heights[] = {4, 10, 22};
+  std::vector<Piece> pieces;
+  for (int i = 0; i < 48; ++i) {
+    const Surface picture = Pattern(200, heights[i % 3], static_cast<Uint32>(i));
+    pieces.push_back(atlas.Store(picture.get(), true));
+    ASSERT_EQ(pieces.back().page, 0) << i;
+  }
+  const SDL_Rect page{0, 0, TextureAtlas::kPageSize, TextureAtlas::kPageSize};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    SDL_Rect inside{};
+    ASSERT_TRUE(SDL_IntersectRect(&pieces[i].rect, &page, &inside) && SDL_RectEquals(&inside, &pieces[i].rect)) << i;
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      EXPECT_FALSE(SDL_HasIntersection(&pieces[i].rect, &pieces[j].rect)) << i << " and " << j;
+    }
+  }
+  for (const Piece& piece : pieces) atlas.Release(piece);
+}
+
 struct OwnCase {
   const char* name;
   bool shared;

@@ -89,9 +89,8 @@ void TextureAtlas::Release(const Piece& piece) {
   }
   Page& page = pages_[static_cast<std::size_t>(piece.page)];
   if (--page.live == 0) {
-    page.shelfY = kWhiteSize;
-    page.shelfHeight = 0;
-    page.x = 0;
+    page.shelves.clear();
+    page.top = kWhiteSize;
   }
 }
 
@@ -151,17 +150,21 @@ Piece TextureAtlas::Place(SDL_Surface* surface) {
           static_cast<int>(index)};
 }
 
-// A cell of w × h on the page's open shelf, or on a new shelf below it.
+// A cell of w × h on the least high of the shelves it fits on, or on a new shelf below them:
+// labels and icons come in many heights, mixed, and a shelf given up for each taller one
+// soon fills the page with rows mostly empty.
 bool TextureAtlas::Fit(Page& page, int w, int h, SDL_Rect& cell) const {
-  if (page.shelfHeight < h || page.x + w > kPageSize) {
-    const int below = page.shelfY + page.shelfHeight;
-    if (below + h > kPageSize) return false;
-    page.shelfY = below;
-    page.shelfHeight = h;
-    page.x = 0;
+  Shelf* best = nullptr;
+  for (Shelf& shelf : page.shelves) {
+    if (shelf.height >= h && shelf.x + w <= kPageSize && (!best || shelf.height < best->height)) best = &shelf;
   }
-  cell = {page.x, page.shelfY, w, h};
-  page.x += w;
+  if (!best) {
+    if (page.top + h > kPageSize) return false;
+    best = &page.shelves.emplace_back(Shelf{page.top, h, 0});
+    page.top += h;
+  }
+  cell = {best->x, best->y, w, h};
+  best->x += w;
   return true;
 }
 
@@ -178,7 +181,7 @@ bool TextureAtlas::OpenPage() {
     SDL_DestroyTexture(texture);
     return false;
   }
-  pages_.push_back({texture, 0, kWhiteSize, 0, 0});
+  pages_.push_back({texture, 0, {}, kWhiteSize});
   return true;
 }
 

@@ -67,13 +67,17 @@ class TextureAtlas {
   static constexpr int kMaxPages = 32;
 
  private:
-  // Pictures in rows (shelves) of the height of the first one, left to right.
+  // Pictures in rows (shelves) left to right, each row as high as its first picture.
+  struct Shelf {
+    int y = 0;       // its top
+    int height = 0;
+    int x = 0;       // its first free column
+  };
   struct Page {
     SDL_Texture* texture = nullptr;
     int live = 0;
-    int shelfY = 0;       // the open shelf's top
-    int shelfHeight = 0;  // its height (0: none open)
-    int x = 0;            // its first free column
+    std::vector<Shelf> shelves;
+    int top = 0;  // the first row below its shelves
   };
 
   SDL_Texture* OwnTexture(SDL_Surface* surface) const;
