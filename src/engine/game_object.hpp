@@ -46,6 +46,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec2 size{100.0f, 100.0f};
   // Survives LoadScene; meaningful on root objects.
   bool dontDestroyOnLoad = false;
+  // While inactive, it may be made active at any moment (a panel a key opens): a front end
+  // may make what it draws ready beforehand.
+  bool mayShow = false;
 
   // Scale including every ancestor's.
   Vec3 WorldScale() const;

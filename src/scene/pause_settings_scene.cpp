@@ -85,6 +85,7 @@ void AnalyticsRow(World& world, GameObject& card, float y, analytics::AnalyticsC
 
 PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSetting& palette) {
   GameObject& object = ModalPanelObject(world, canvas, "PausePanel", {880.0f, 1200.0f});
+  object.mayShow = true;  // a key opens it
   auto& pause = object.AddComponent<PausePanel>();
   pause.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "ButtonBlinking");
   Label(world, object, "Title", {0.0f, 540.0f, 0.0f}, 80.0f, {800.0f, 120.0f}, "Paused");
@@ -100,6 +101,7 @@ PausePanel& BuildPausePanel(World& world, GameObject& canvas, BlockPaletteSettin
 SettingPanel& BuildSettingPanel(World& world, GameObject& canvas, BlockPaletteSetting& palette,
                                analytics::AnalyticsClient* analytics) {
   GameObject& object = ModalPanelObject(world, canvas, "SettingPanel", {880.0f, 1470.0f});
+  object.mayShow = true;  // a click opens it
   auto& settings = object.AddComponent<SettingPanel>();
   settings.animator = &PanelAnimator(object, {"Panel", "Blinking", "Back"}, "OnSettingEndPanelAnimation");
   settings.privacyPolicyUrl = TARNVELT_PRIVACY_POLICY_URL;

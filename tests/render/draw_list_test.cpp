@@ -294,3 +294,119 @@ TEST(DrawListCover, AnOpaqueFullScreenPanelLeavesOutWhatItHidesButTheShadesOverT
 }
 
 }  // namespace
+
+namespace {
+
+// A modal panel as the game builds one, under a screen on the canvas: a full-screen shade, a
+// card, a title, an icon and, hidden, the icon of the other state; it pops in and fades out.
+struct PanelScene : Scene {
+  engine::GameObject* screen = nullptr;
+  engine::GameObject* panel = nullptr;
+  engine::Text* title = nullptr;
+  engine::Animator* animator = nullptr;
+
+  PanelScene() {
+    screen = &world.CreateObject("Screen", world.Find("Canvas"));
+    panel = &world.CreateObject("Panel", screen);
+    panel->size = {1080.0f, 1920.0f};
+    panel->AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.1f, 0.8f};
+    engine::GameObject& card = world.CreateObject("Card", panel);
+    card.size = {800.0f, 600.0f};
+    card.AddComponent<engine::Image>();
+    engine::GameObject& heading = world.CreateObject("Title", &card);
+    heading.position = {0.0f, 200.0f, 0.0f};
+    heading.size = {600.0f, 100.0f};
+    title = &heading.AddComponent<engine::Text>("Paused");
+    for (const char* state : {"sound-on", "sound-off"}) {
+      engine::GameObject& icon = world.CreateObject(state, &card);
+      icon.position = {-200.0f, -100.0f, 0.0f};
+      icon.AddComponent<engine::Image>().sprite = state;
+    }
+    card.Find("sound-off")->SetActive(false);
+    animator = &panel->AddComponent<engine::Animator>();
+    animator->clips.push_back({"Panel", 0.25, engine::Animator::Visual::Pop, false, ""});
+    animator->clips.push_back({"Back", 0.25, engine::Animator::Visual::FadeOut, false, ""});
+    animator->triggers = {{"Panel", "Panel"}, {"Back", "Back"}};
+    panel->SetActive(false);
+    Step();
+  }
+
+  void Play(const char* clip) {
+    animator->SetTrigger(clip);
+    for (int frame = 0; frame < 20; ++frame) Step();
+  }
+};
+
+// The panel's labels and icons among what a list draws.
+std::vector<backends::DrawItem> PanelPictures(const std::vector<backends::DrawItem>& items) {
+  std::vector<backends::DrawItem> pictures;
+  for (const backends::DrawItem& item : items) {
+    const bool picture = item.kind == backends::DrawItem::Kind::Text || item.kind == backends::DrawItem::Kind::Icon;
+    if (picture && *item.name != "8") pictures.push_back(item);
+  }
+  return pictures;
+}
+
+// A panel that may open at any moment is listed while it is hidden as it will be drawn at
+// rest, not in the pose it was hidden in (faded out): its labels and icons only, those it
+// hides itself too (it may show them when it opens). Its changes need no frame.
+TEST(DrawListMayShow, ListsAHiddenPanelsLabelsAndIconsAsItDrawsThemAtRest) {
+  PanelScene scene;
+  scene.panel->mayShow = true;
+  scene.panel->SetActive(true);
+  scene.Play("Panel");
+  std::vector<backends::DrawItem> atRest = PanelPictures(scene.Look().Items());
+  ASSERT_EQ(atRest.size(), 2u) << "the title and the icon shown";
+  // The hidden icon, where the one shown is.
+  atRest.push_back(atRest.back());
+  atRest.back().name = &scene.panel->Find("Card/sound-off")->GetComponent<engine::Image>()->sprite;
+  EXPECT_TRUE(scene.Look().MayShow().empty()) << "shown, it is drawn";
+  scene.Play("Back");
+  scene.panel->SetActive(false);
+  scene.Step();
+
+  const backends::DrawList hidden = scene.Look();
+  EXPECT_TRUE(PanelPictures(hidden.Items()).empty());
+  ASSERT_EQ(hidden.MayShow().size(), atRest.size());
+  for (std::size_t i = 0; i < atRest.size(); ++i) {
+    const backends::DrawItem& listed = hidden.MayShow()[i];
+    EXPECT_EQ(listed.kind, atRest[i].kind) << i;
+    EXPECT_EQ(*listed.name, *atRest[i].name) << i;
+    EXPECT_EQ(listed.centre, atRest[i].centre) << i;
+    EXPECT_EQ(listed.size, atRest[i].size) << i;
+    EXPECT_EQ(listed.fontSize * listed.textScale, atRest[i].fontSize * atRest[i].textScale) << i;
+    EXPECT_EQ(listed.color, atRest[i].color) << *listed.name << " as opaque as at rest";
+    EXPECT_EQ(listed.pop, 1.0f) << i;
+  }
+
+  scene.title->SetText("Resting");
+  scene.Step();
+  const backends::DrawList renamed = scene.Look();
+  EXPECT_EQ(renamed.Signature(), hidden.Signature());
+  EXPECT_EQ(*renamed.MayShow()[0].name, "Resting") << "what is listed follows the scene";
+  scene.panel->mayShow = false;
+  EXPECT_EQ(scene.Look().Signature(), hidden.Signature()) << "listing it draws nothing more";
+}
+
+// Only a hidden panel marked as one that may show, whose parent shows, is listed.
+TEST(DrawListMayShow, ListsOnlyAMarkedHiddenPanelUnderWhatShows) {
+  struct Case {
+    const char* name;
+    bool marked;
+    bool screenShown;
+    bool panelShown;
+    bool listed;
+  };
+  for (const Case& c : {Case{"marked, hidden", true, true, false, true}, Case{"not marked", false, true, false, false},
+                        Case{"under a hidden screen", true, false, false, false},
+                        Case{"shown", true, true, true, false}}) {
+    PanelScene scene;
+    scene.panel->mayShow = c.marked;
+    scene.screen->SetActive(c.screenShown);
+    scene.panel->SetActive(c.panelShown);
+    scene.Step();
+    EXPECT_EQ(scene.Look().MayShow().size(), c.listed ? 3u : 0u) << c.name;
+  }
+}
+
+}  // namespace

@@ -140,6 +140,7 @@ void DrawList::Build(const engine::World& world) {
   items_.clear();
   clips_.clear();
   hidden_.clear();
+  mayShow_.clear();
   screen_ = world.ScreenSize();
   unit_ = world.CanvasScale();
   for (const auto& root : world.Roots()) {
@@ -251,12 +252,38 @@ void DrawList::Visit(const engine::GameObject& object, const Node& node, std::si
   std::size_t slot = items_.size();
   AddComponents(object, node, scope);
   for (const auto& child : object.Children()) {
-    if (!child->ActiveInHierarchy() || child->Destroyed()) continue;
+    if (!Drawn(*child)) {
+      if (child->mayShow && !child->Destroyed()) AddMayShow(*child, node, scope);
+      continue;
+    }
     Node childNode = Place(*child, &node);
     ApplyPose(*child, childNode);
     Visit(*child, childNode, &slot, scope);
   }
   if (group) SortByOrder(slot);
+}
+
+bool DrawList::Drawn(const engine::GameObject& object) const {
+  return !object.Destroyed() && (unshown_ || object.ActiveInHierarchy());
+}
+
+// Visited as if it showed, its own pose left out: that is the one it was last hidden with (a
+// fade out, say), not the one it opens with. What it hides itself is listed too: opening, it
+// may show it (a switch shows the icon of its state).
+void DrawList::AddMayShow(const engine::GameObject& object, const Node& parent, Scope scope) {
+  const std::size_t items = items_.size();
+  const std::size_t clips = clips_.size();
+  const bool unshown = std::exchange(unshown_, true);
+  Visit(object, Place(object, &parent), nullptr, scope);
+  unshown_ = unshown;
+  for (std::size_t index = items; index < items_.size(); ++index) {
+    DrawItem& item = items_[index];
+    if (item.kind != DrawItem::Kind::Text && item.kind != DrawItem::Kind::Icon) continue;
+    item.clip = -1;  // its clips are not kept
+    mayShow_.push_back(item);
+  }
+  items_.resize(items);
+  clips_.resize(clips);
 }
 
 // Stable by draw order: the orders and places are sorted as pairs, then each item is moved

@@ -79,6 +79,10 @@ class DrawList {
   // The labels and icons an opaque full-window layer hides (the loading cover over the board),
   // in drawing order: a front end may make them ready before they show. Not in the signature.
   const std::vector<DrawItem>& Hidden() const { return hidden_; }
+  // The labels and icons of the inactive objects that may show at any moment
+  // (GameObject::mayShow) under objects that show, as they are drawn at rest: a front end may
+  // make them ready at the sizes a pop that opens them starts with. Not in the signature.
+  const std::vector<DrawItem>& MayShow() const { return mayShow_; }
   std::uint64_t Signature() const { return signature_; }
 
  private:
@@ -112,6 +116,10 @@ class DrawList {
   // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn);
   // `scope`: the clip and order of the parent's subtree.
   void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, Scope scope);
+  // An inactive object that may show: its labels and icons, at rest, into mayShow_.
+  void AddMayShow(const engine::GameObject& object, const Node& parent, Scope scope);
+  // Whether the object is drawn, within what is visited.
+  bool Drawn(const engine::GameObject& object) const;
   // The items from `first` on, in their draw orders (a sorting group's).
   void SortByOrder(std::size_t first);
   // The clip of the object's subtree: the parent's, narrowed by the object's ClipRect.
@@ -142,6 +150,8 @@ class DrawList {
   std::vector<DrawItem> items_;
   std::vector<ClipBox> clips_;
   std::vector<DrawItem> hidden_;
+  std::vector<DrawItem> mayShow_;
+  bool unshown_ = false;  // visiting an object that may show, where every object counts
   // Scratch of SortByOrder, kept for its capacity: (order, index) pairs and the sorted items.
   std::vector<std::pair<int, std::size_t>> keys_;
   std::vector<DrawItem> sorted_;

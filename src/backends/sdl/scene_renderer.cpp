@@ -61,11 +61,17 @@ WholeBox OnWholePixels(SDL_FPoint centre, SDL_FPoint half, float radius) {
   return box;
 }
 
+// The smallest of the sizes below.
+constexpr float kSmallestPopRest = 1.0f / 64.0f;
+// The labels and icons of what may open that a frame asks for: each costs a lookup for each
+// size, every frame, for what is made once.
+constexpr std::size_t kMayShowPerFrame = 2;
+
 // The size a label or icon in a pop (`pop` of its size at rest) is rendered at, as a part of
 // its size at rest: 1 from half its size on, and a half, a quarter… below that.
 float PopRest(float pop) {
   float rest = 1.0f;
-  while (pop < 0.5f * rest && rest > 1.0f / 64.0f) rest *= 0.5f;
+  while (pop < 0.5f * rest && rest > kSmallestPopRest) rest *= 0.5f;
   return rest;
 }
 
@@ -211,7 +217,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   Sync();
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (const DrawItem& item : list.Hidden()) unseen_.push_back(&item);
-  Prepare();
+  Prepare(list);
   text_->EndFrame();
   icons_.EndFrame();
   masks_.EndFrame();
@@ -452,8 +458,17 @@ void SceneRenderer::PrepareCorners(const DrawList& list) {
   }
 }
 
-void SceneRenderer::Prepare() {
+void SceneRenderer::Prepare(const DrawList& list) {
   for (const DrawItem* item : unseen_) Ask(*item, PopRaster(item->pop), false);
+  // What opens with a pop starts it in the frame it opens in, at a size no frame before has
+  // asked for: the sizes below rest it may start at, down to where it is too small to draw, a
+  // few of its labels and icons in each frame.
+  const std::vector<DrawItem>& opening = list.MayShow();
+  for (std::size_t n = 0; n < std::min(kMayShowPerFrame, opening.size()); ++n) {
+    const DrawItem& item = opening[nextMayShow_++ % opening.size()];
+    for (float rest = 0.5f; rest >= kSmallestPopRest && Ask(item, rest, false); rest *= 0.5f) {
+    }
+  }
 }
 
 void SceneRenderer::AskAhead(const DrawList& list) {
@@ -467,19 +482,21 @@ void SceneRenderer::AskAhead(const DrawList& list) {
   }
 }
 
-void SceneRenderer::Ask(const DrawItem& item, float popRaster, bool now) {
-  if (item.color.a <= 0.0f || !item.name) return;
+bool SceneRenderer::Ask(const DrawItem& item, float popRaster, bool now) {
+  if (item.color.a <= 0.0f || !item.name) return false;
   const float raster = scale_ * popRaster;
   const Uint32 rgb = Rgb(ToSdl(item.color));
   if (item.kind == DrawItem::Kind::Icon) {
     // As IconOf asks for it.
-    if (item.size.x * scale_ >= 1.0f && item.size.y * scale_ >= 1.0f) {
+    const bool drawn = item.size.x * raster >= 1.0f && item.size.y * raster >= 1.0f;
+    if (drawn && item.size.x * scale_ >= 1.0f && item.size.y * scale_ >= 1.0f) {
       icons_.Ahead(*item.name, {item.size.x * raster, item.size.y * raster}, rgb, now);
     }
-    return;
+    return drawn;
   }
   const int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
   if (pixels >= 2) text_->Ahead(*item.name, item.bold, pixels, rgb, item.size.x * raster, now);
+  return pixels >= 2;
 }
 
 // Nothing within `half` (output pixels, a pixel of rounding added) of the centre is inside

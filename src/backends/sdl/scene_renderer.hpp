@@ -70,15 +70,15 @@ class SceneRenderer {
   const TextCache::Entry* LabelOf(const DrawItem& item);
   bool Unseen(const DrawItem& item, SDL_FPoint half);
   // Asks the worker for the labels and icons this frame did not show (hidden under a cover, or
-  // outside their clip, as the menu before it slides in), so that showing them later holds
-  // no frame up.
-  void Prepare();
+  // outside their clip, as the menu before it slides in), and for those of what may open at
+  // any moment, so that showing them later holds no frame up.
+  void Prepare(const DrawList& list);
   // Asks the worker for the labels of the frame the caches do not hold yet, and for the labels
   // and icons in a pop, at the sizes the pop's later frames render them at.
   void AskAhead(const DrawList& list);
   // `popRaster`: as PopRaster, the size the label or icon is rendered at relative to its size
-  // now.
-  void Ask(const DrawItem& item, float popRaster, bool now);
+  // now. Whether it is large enough to draw at that size.
+  bool Ask(const DrawItem& item, float popRaster, bool now);
   void DrawLine(const DrawItem& item);
   void DrawBurst(const DrawItem& item);
   void DrawTrail(const DrawItem& item);
@@ -123,6 +123,7 @@ class SceneRenderer {
   SoftwareCanvas* direct_ = nullptr;  // this frame's canvas, if any
   SDL_Rect clip_{};                   // what the current clip lets through, output pixels
   std::vector<const DrawItem*> unseen_;  // this frame's labels and icons that did not show
+  std::size_t nextMayShow_ = 0;          // of the list's MayShow, the next to ask for
   float scale_ = 1.0f;
   engine::Vec2 offset_;
   engine::Vec2 output_;  // the whole output's size, pixels
