@@ -130,8 +130,7 @@ void DesktopWindow::Look(engine::World& world) {
   if (++presented_ == 1) {
     if (onFirstPresent) onFirstPresent();
     // The crown on the title bar and in the task switcher is not needed for the first frame,
-    // and drawing it (the image library loaded with it) would hold up the next: made on a
-    // worker, set once it is there.
+    // and rasterising it would hold up the next: made on a worker, set once it is there.
     icon_ = std::async(std::launch::async, [] { return RasterizeSvg(IconSvg("crown"), 64); });
   }
 }
