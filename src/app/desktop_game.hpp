@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -30,10 +31,12 @@ class SessionRecorder;
 // frames, TARNVELT_DRAW_EVERY_FRAME=1 draws still frames too, TARNVELT_REPORT_FIRST_FRAME=1
 // prints "first-frame-us <wall clock in microseconds>" to standard error at the first frame.
 //
+// The music is kept in `cache` (made there on the first start).
+//
 // With a recorder (which needs a seed) the session is written down as it is played.
 // The ads come from `ads`: the house network unless the command line chose otherwise.
-int RunDesktopGame(std::future<std::unique_ptr<engine::PreferenceStore>> opening, std::optional<std::uint64_t> seed,
-                   bool fullscreen,
+int RunDesktopGame(std::future<std::unique_ptr<engine::PreferenceStore>> opening, std::filesystem::path cache,
+                   std::optional<std::uint64_t> seed, bool fullscreen,
                    SessionRecorder* recorder, AdNetworkChoice ads = AdNetworkChoice::House,
                    analytics::AnalyticsClient* analytics = nullptr);
 

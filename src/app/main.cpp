@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     // The store opens on a worker while the window opens: one waits on the disk, the other on
     // the display server.
     return tarnvelt::RunDesktopGame(std::async(std::launch::async, backends::OpenPreferenceStore, dataDir),
-                                    options.seed, options.fullscreen, recorder.get(),
+                                    backends::CacheDirectoryFromEnvironment(options.dataDir), options.seed, options.fullscreen, recorder.get(),
                                     options.ads.value_or(tarnvelt::AdNetworkChoice::House), &analytics);
   }
   auto prefs = backends::OpenPreferenceStore(dataDir);

@@ -1,16 +1,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/clip_file.hpp"
 #include "backends/sdl/sdl_audio_device.hpp"
 #include "backends/sdl/voice_mixer.hpp"
 #include "backends/render/sound_recipes.hpp"
@@ -20,7 +28,45 @@
 namespace backends {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kRate = 44100;
+
+// A folder of the test's own, removed with all in it; the test fails without one.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnvelt-clips-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder in " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
+  return files;
+}
+
+ino_t Inode(const fs::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::vector<std::int16_t> ReadWhole(const ClipFile& file) {
+  std::vector<std::int16_t> samples(file.Size());
+  EXPECT_TRUE(file.Read(0, samples));
+  return samples;
+}
 
 std::vector<std::string> GameClipNames() {
   std::vector<std::string> names;
@@ -234,14 +280,53 @@ TEST_F(SdlAudioDeviceTest, ClosingLeavesTheAudioSubsystemToWhoeverElseHoldsIt) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const ClipSamples> Clip(std::vector<std::int16_t> samples) {
-  return std::make_shared<const ClipSamples>(std::move(samples));
+TEST_F(SdlAudioDeviceTest, KeepsTheMusicInAFileForItsBuildAndHoldsItWhenNoFileCanBeKept) {
+  ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  ScratchFolder folder;
+  // Plays the music for a while on a device that keeps its loops in `cache` for `build`.
+  const auto play = [](const fs::path& cache, const std::string& build) {
+    SdlAudioDevice device;
+    device.KeepLoopsIn(cache, build);
+    const int music = device.OpenChannel();
+    device.Play(music, {tarnvelt::kMusicClip, 1.0f, 0.35f, true});
+    device.Open();
+    device.WaitUntilSettled();
+    EXPECT_FALSE(device.Silent());
+    EXPECT_TRUE(device.Playing(music));
+    EXPECT_EQ(device.ClipCount(), 1);
+    SDL_Delay(100);
+  };
+  const fs::path cache = folder.Path() / "cache";
+  const fs::path file = cache / (std::string(tarnvelt::kMusicClip) + "-44100.clip");
+  const std::string key = std::string(" ") + tarnvelt::kMusicClip;
+  play(cache, "build 1");
+  EXPECT_EQ(FilesIn(cache), std::vector<fs::path>{file});
+  const std::shared_ptr<const ClipFile> kept = ClipFile::Open(file, "build 1" + key, kRate);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(ReadWhole(*kept), SynthesizeClip16(tarnvelt::kMusicClip, kRate));
+  const ino_t made = Inode(file);
+  play(cache, "build 1");
+  EXPECT_EQ(Inode(file), made) << "reused, not made again";
+  play(cache, "build 2");
+  EXPECT_NE(Inode(file), made) << "made again for another build";
+  EXPECT_TRUE(ClipFile::Open(file, "build 2" + key, kRate));
+  EXPECT_EQ(FilesIn(cache).size(), 1u);
+  // No folder can be made under a file; without a build's name no file is trusted.
+  play(file / "cache", "build 1");
+  const fs::path unnamed = folder.Path() / "unnamed";
+  play(unnamed, "");
+  EXPECT_FALSE(fs::exists(unnamed));
+  EXPECT_EQ(warnings_, 0);
+}
+
+std::shared_ptr<const Clip> Held(std::vector<std::int16_t> samples) {
+  return std::make_shared<const Clip>(Clip{std::move(samples), nullptr});
 }
 
 TEST(VoiceMixer, AddsTheVoicesAtTheirVolumesOnEveryOutputChannel) {
   VoiceMixer mixer;
-  mixer.Start(0, {"a", Clip({1000, 2000, 3000}), 0, 0.5f, false});
-  mixer.Start(2, {"b", Clip({-400, -400, -400, -400}), 0, 1.0f, false});
+  mixer.Start(0, {"a", Held({1000, 2000, 3000}), 0, 0.5f, false});
+  mixer.Start(2, {"b", Held({-400, -400, -400, -400}), 0, 1.0f, false});
   std::vector<std::int16_t> out(2 * 5, 1);
   mixer.Mix(out.data(), 5, 2);
   EXPECT_EQ(out, (std::vector<std::int16_t>{100, 100, 600, 600, 1100, 1100, -400, -400, 0, 0}));
@@ -251,8 +336,8 @@ TEST(VoiceMixer, AddsTheVoicesAtTheirVolumesOnEveryOutputChannel) {
 
 TEST(VoiceMixer, LoopsWrapRoundStopsSilenceAndLoudSumsAreClipped) {
   VoiceMixer mixer;
-  mixer.Start(0, {"loop", Clip({30000, 10}), 0, 1.0f, true});
-  mixer.Start(1, {"loud", Clip({30000, 30000, 30000}), 0, 1.0f, false});
+  mixer.Start(0, {"loop", Held({30000, 10}), 0, 1.0f, true});
+  mixer.Start(1, {"loud", Held({30000, 30000, 30000}), 0, 1.0f, false});
   std::vector<std::int16_t> out(5);
   mixer.Mix(out.data(), 5, 1);
   EXPECT_EQ(out, (std::vector<std::int16_t>{32767, 30010, 32767, 10, 30000}));
@@ -270,8 +355,8 @@ TEST(VoiceMixer, AVoiceWaitsSilentlyForItsClip) {
   mixer.Mix(out.data(), 3, 1);
   EXPECT_EQ(out, (std::vector<std::int16_t>{0, 0, 0}));
   EXPECT_TRUE(mixer.Busy(0));
-  mixer.Supply("other", Clip({7}));
-  mixer.Supply("late", Clip({9, 8}));
+  mixer.Supply("other", Held({7}));
+  mixer.Supply("late", Held({9, 8}));
   mixer.Mix(out.data(), 3, 1);
   EXPECT_EQ(out, (std::vector<std::int16_t>{9, 8, 9})) << "from its beginning";
 }
@@ -283,6 +368,7 @@ struct MixedVoice {
   std::size_t length;
   float volume;
   bool loop;
+  bool streamed = false;  // from a file, a window at a time
 };
 
 std::vector<std::int16_t> LoudSamples(std::size_t length, int seed) {
@@ -293,12 +379,100 @@ std::vector<std::int16_t> LoudSamples(std::size_t length, int seed) {
   return samples;
 }
 
+constexpr const char* kTestBuild = "test build";
+
+// `samples` kept in a file at `path`, handed over in uneven pieces as a recipe gives them.
+std::shared_ptr<const ClipFile> Kept(const fs::path& path, const std::vector<std::int16_t>& samples) {
+  return ClipFile::Make(path, kTestBuild, kRate, [&](const auto& use) {
+    for (std::size_t at = 0; at < samples.size(); at += 1000) {
+      use(std::span(samples).subspan(at, std::min<std::size_t>(1000, samples.size() - at)));
+    }
+  });
+}
+
+std::shared_ptr<const Clip> Streamed(std::shared_ptr<const ClipFile> file) {
+  return std::make_shared<const Clip>(Clip{{}, std::move(file)});
+}
+
+// What the device does after each buffer: reads the window a voice needs next and hands it
+// over. False when no window was wanted or it could not be read.
+bool ReadAhead(VoiceMixer& mixer) {
+  const std::optional<VoiceMixer::Read> read = mixer.NextRead();
+  std::vector<std::int16_t> window(read ? read->count : 0);
+  if (!read || !read->file->Read(read->at, window)) return false;
+  mixer.Deliver(*read, window);
+  return true;
+}
+
+TEST(ClipFile, KeepsTheSamplesItIsGivenAndOpensThemAgain) {
+  ScratchFolder folder;
+  const fs::path path = folder.Path() / "made" / "clip";
+  const std::vector<std::int16_t> samples = LoudSamples(20000, 3);
+  const std::shared_ptr<const ClipFile> made = Kept(path, samples);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ReadWhole(*made), samples);
+  EXPECT_EQ(FilesIn(path.parent_path()), std::vector<fs::path>{path}) << "no unfinished file is left";
+  const std::shared_ptr<const ClipFile> opened = ClipFile::Open(path, kTestBuild, kRate);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ReadWhole(*opened), samples);
+  std::vector<std::int16_t> tail(5);
+  EXPECT_TRUE(opened->Read(samples.size() - 5, tail));
+  EXPECT_EQ(tail, std::vector<std::int16_t>(samples.end() - 5, samples.end()));
+  EXPECT_FALSE(opened->Read(samples.size() - 4, tail)) << "past its end";
+  EXPECT_FALSE(ClipFile::Open(folder.Path() / "none", kTestBuild, kRate));
+  // A folder cannot be made under a file.
+  EXPECT_FALSE(Kept(path / "clip", samples));
+}
+
+TEST(ClipFile, NeverOpensAFileOfAnotherBuildOrRateNorOneCutOrChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> change;
+    const char* key;
+    int rate;
+    bool opens;
+  };
+  const auto none = [](std::string&) {};
+  const auto flip = [](std::size_t at) { return [at](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ 1); }; };
+  const auto cut = [](std::size_t by) { return [by](std::string& bytes) { bytes.resize(bytes.size() - by); }; };
+  const Case cases[] = {
+      {"as made", none, kTestBuild, kRate, true},
+      {"another build", none, "other build", kRate, false},
+      {"a build whose name goes on", none, "test build 2", kRate, false},
+      {"another rate", none, kTestBuild, 48000, false},
+      {"another magic", flip(0), kTestBuild, kRate, false},
+      {"another format", flip(8), kTestBuild, kRate, false},
+      {"more samples said", flip(16), kTestBuild, kRate, false},
+      {"a sample changed", [](std::string& bytes) { bytes[bytes.size() - 1000] ^= 4; }, kTestBuild, kRate, false},
+      {"cut by a sample", cut(2), kTestBuild, kRate, false},
+      {"cut by a byte", cut(1), kTestBuild, kRate, false},
+      {"a sample more", [](std::string& bytes) { bytes.append(2, '\0'); }, kTestBuild, kRate, false},
+      {"the header only", [](std::string& bytes) { bytes.resize(40); }, kTestBuild, kRate, false},
+      {"empty", [](std::string& bytes) { bytes.clear(); }, kTestBuild, kRate, false},
+  };
+  ScratchFolder folder;
+  const fs::path made = folder.Path() / "made";
+  ASSERT_TRUE(Kept(made, LoudSamples(5000, 1)));
+  std::ifstream in(made, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string changed = bytes;
+    test.change(changed);
+    const fs::path path = folder.Path() / "changed";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+    EXPECT_EQ(ClipFile::Open(path, test.key, test.rate) != nullptr, test.opens);
+  }
+}
+
 TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
   struct Case {
     const char* name;
     std::vector<MixedVoice> voices;
     int channels;
     std::vector<std::size_t> buffers;
+    // As the device does: after each buffer, a voice's next window is read and delivered.
+    bool readAhead = true;
   };
   const std::vector<Case> cases = {
       {"nothing playing", {}, 2, {2048}},
@@ -308,14 +482,26 @@ TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
       {"volumes beyond the ends clamp", {{0, 300, 1.7f, true}, {1, 300, -0.5f, true}}, 2, {333}},
       {"music under a loud one-shot, which ends", {{0, 4000, 0.6f, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048}},
       {"three voices on three output channels", {{0, 700, 0.3f, true}, {1, 900, 0.9f, true}, {4, 50, 1.0f, false}}, 3, {129, 1000}},
+      {"music from its file, round its loop", {{0, 20000, 0.7f, true, true}}, 2, std::vector<std::size_t>(24, 2048)},
+      {"music from its file, the loop's seam inside buffers", {{0, 20000, 1.0f, true, true}}, 1, {1000, 7000, 9000, 3000, 8000, 8192}},
+      {"music from its file, each window read when needed", {{0, 20000, 0.6f, true, true}}, 2, {9000, 8192, 5000, 3000, 700, 9000}, false},
+      {"music from a file shorter than a window", {{0, 1000, 1.0f, true, true}}, 1, {2048, 2048, 333}},
+      {"two voices from their files, a one-shot ends", {{0, 20000, 0.6f, true, true}, {1, 9000, 1.0f, false, true}}, 2, std::vector<std::size_t>(6, 4096)},
+      {"music from its file under a held one-shot", {{0, 20000, 0.6f, true, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048, 2048}},
   };
+  ScratchFolder folder;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     VoiceMixer mixer;
     std::vector<std::vector<std::int16_t>> clips;
     for (const MixedVoice& voice : test.voices) {
       clips.push_back(LoudSamples(voice.length, voice.channel));
-      mixer.Start(voice.channel, {"clip", Clip(clips.back()), 0, voice.volume, voice.loop});
+      std::shared_ptr<const Clip> samples = Held(clips.back());
+      if (voice.streamed) {
+        samples = Streamed(Kept(folder.Path() / std::to_string(voice.channel), clips.back()));
+        ASSERT_TRUE(samples->file);
+      }
+      mixer.Start(voice.channel, {"clip", samples, 0, voice.volume, voice.loop});
     }
     std::vector<std::size_t> positions(test.voices.size(), 0);
     std::vector<bool> ended(test.voices.size(), false);
@@ -337,9 +523,45 @@ TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
       std::vector<std::int16_t> out(frames * channels, 1);
       mixer.Mix(out.data(), frames, test.channels);
       EXPECT_EQ(out, expected) << frames << " frames";
+      EXPECT_FALSE(mixer.TakeFailure());
+      if (test.readAhead) ReadAhead(mixer);
     }
     for (std::size_t v = 0; v < test.voices.size(); ++v) EXPECT_EQ(mixer.Busy(test.voices[v].channel), !ended[v]);
   }
+}
+
+TEST(VoiceMixer, AVoiceWhoseFileFailsFallsSilentUntilItsClipIsHeldThenGoesOnFromThere) {
+  constexpr std::size_t kWindow = VoiceMixer::kWindow;
+  ScratchFolder folder;
+  const fs::path path = folder.Path() / "music";
+  const std::vector<std::int16_t> samples = LoudSamples(3 * kWindow, 5);
+  VoiceMixer mixer;
+  mixer.Start(0, {"music", Streamed(Kept(path, samples)), 0, 1.0f, true});
+  const auto part = [&](std::size_t window) {
+    return std::vector<std::int16_t>(samples.begin() + static_cast<long>(window * kWindow),
+                                     samples.begin() + static_cast<long>((window + 1) * kWindow));
+  };
+  std::vector<std::int16_t> out(kWindow);
+  mixer.Mix(out.data(), kWindow, 1);
+  EXPECT_EQ(out, part(0));
+  // Each window read ahead, round the seam too, is what plays: the file, cut at last, is not
+  // read again for it.
+  for (std::size_t next : {1, 2, 0}) {
+    ASSERT_TRUE(ReadAhead(mixer));
+    if (next == 0) fs::resize_file(path, 100);
+    mixer.Mix(out.data(), kWindow, 1);
+    EXPECT_EQ(out, part(next)) << "window " << next;
+  }
+  std::fill(out.begin(), out.end(), std::int16_t{1});
+  mixer.Mix(out.data(), kWindow, 1);
+  EXPECT_EQ(out, std::vector<std::int16_t>(kWindow, 0)) << "silence, not garbage";
+  EXPECT_EQ(mixer.TakeFailure(), "music");
+  EXPECT_EQ(mixer.TakeFailure(), std::nullopt);
+  EXPECT_TRUE(mixer.Busy(0));
+  EXPECT_FALSE(mixer.NextRead());
+  mixer.Supply("music", Held(samples));
+  mixer.Mix(out.data(), kWindow, 1);
+  EXPECT_EQ(out, part(1)) << "from where the file failed";
 }
 
 }  // namespace

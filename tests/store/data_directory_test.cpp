@@ -43,6 +43,26 @@ TEST(DataDirectoryTest, TheStateDirectoryFollowsTheSameRuleUnderLocalState) {
   EXPECT_EQ(StateDirectory("/xdg-state", "/home/u", "/custom"), std::filesystem::path("/custom")) << "a run's own directory";
 }
 
+TEST(DataDirectoryTest, TheCacheFollowsXdgThenHomeAndStaysInsideAGivenDataDirectory) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::optional<std::string> dataDirOverride;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg-cache", "/home/u", std::nullopt, "/xdg-cache/tarnvelt"},
+      {"cache", "/home/u", std::nullopt, "/home/u/.cache/tarnvelt"},  // relative: ignored
+      {nullptr, "/home/u", "", "/home/u/.cache/tarnvelt"},
+      {"/xdg-cache", "/home/u", "/custom", "/custom/cache"},
+      {nullptr, nullptr, std::nullopt, ".tarnvelt/cache"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(CacheDirectory(c.xdg, c.home, c.dataDirOverride), std::filesystem::path(c.expected));
+  }
+}
+
 TEST(DataDirectoryTest, FromEnvironmentReadsTheVariables) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> savedXdg =

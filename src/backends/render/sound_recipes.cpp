@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -343,6 +344,21 @@ void RenderInPieces(ClipScore& score, Use use) {
   }
 }
 
+// Calls `use(begin, piece, rounded)` for every piece of the clip, in order, where `rounded`
+// turns a float of the piece into its 16-bit sample. Twice through the clip: the loudest
+// sample first, for the scale, then the samples themselves.
+template <class Use>
+void Render16(ClipScore& score, Use use) {
+  float peak = 0.0f;
+  RenderInPieces(score, [&](long, std::span<const float> piece) {
+    for (float s : piece) peak = std::max(peak, std::fabs(s));
+  });
+  score.Rewind();
+  const float scale = peak == 0.0f ? 1.0f : kPeak / peak;
+  const auto rounded = [scale](float s) { return static_cast<std::int16_t>(std::lround(s * scale * 32767.0f)); };
+  RenderInPieces(score, [&](long begin, std::span<const float> piece) { use(begin, piece, rounded); });
+}
+
 }  // namespace
 
 std::vector<std::string> SynthesizedClipNames() {
@@ -360,19 +376,21 @@ std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
   return samples;
 }
 
+void SynthesizeClip16(std::string_view name, int sampleRate, const std::function<void(std::span<const std::int16_t>)>& use) {
+  ClipScore score(name, sampleRate);
+  std::vector<std::int16_t> piece;
+  Render16(score, [&](long, std::span<const float> floats, auto rounded) {
+    piece.resize(floats.size());
+    std::transform(floats.begin(), floats.end(), piece.begin(), rounded);
+    use(piece);
+  });
+}
+
 std::vector<std::int16_t> SynthesizeClip16(std::string_view name, int sampleRate) {
   ClipScore score(name, sampleRate);
-  // Twice through: the loudest sample first, for the scale, then the samples themselves.
-  float peak = 0.0f;
-  RenderInPieces(score, [&](long, std::span<const float> piece) {
-    for (float s : piece) peak = std::max(peak, std::fabs(s));
-  });
-  score.Rewind();
   std::vector<std::int16_t> samples(static_cast<std::size_t>(score.Size()));
-  const float scale = peak == 0.0f ? 1.0f : kPeak / peak;
-  RenderInPieces(score, [&](long begin, std::span<const float> piece) {
-    std::transform(piece.begin(), piece.end(), samples.begin() + begin,
-                   [scale](float s) { return static_cast<std::int16_t>(std::lround(s * scale * 32767.0f)); });
+  Render16(score, [&](long begin, std::span<const float> floats, auto rounded) {
+    std::transform(floats.begin(), floats.end(), samples.begin() + begin, rounded);
   });
   return samples;
 }

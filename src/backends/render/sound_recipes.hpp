@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@ std::vector<std::string> SynthesizedClipNames();
 std::vector<float> SynthesizeClip(std::string_view name, int sampleRate);
 // The same clip as 16-bit samples (-32767..32767), made without holding it in floats whole.
 std::vector<std::int16_t> SynthesizeClip16(std::string_view name, int sampleRate);
+// The same samples handed to `use` a piece at a time, in order (a file can take them as
+// they come, so the clip is never whole in memory).
+void SynthesizeClip16(std::string_view name, int sampleRate, const std::function<void(std::span<const std::int16_t>)>& use);
 
 // One clip synthesised a piece at a time, so that a long clip (the music takes about 0.1 s)
 // can be spread over frames without holding any of them up.

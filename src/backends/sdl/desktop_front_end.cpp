@@ -161,6 +161,10 @@ void DesktopFrontEnd::ToggleFullscreen() {
   window_->Invalidate();
 }
 
+void DesktopFrontEnd::KeepLoopsIn(std::filesystem::path folder, std::string build) {
+  devices_->audio.KeepLoopsIn(std::move(folder), std::move(build));
+}
+
 void DesktopFrontEnd::DrawEveryFrame(bool on) { window_->drawEveryFrame = on; }
 
 bool DesktopFrontEnd::NetworkReachable() const { return devices_->platform.NetworkReachable(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ class DesktopFrontEnd {
 
   // Between the window and full screen, as F11 does.
   void ToggleFullscreen();
+  // Keeps the sound's loops in files in `folder`, made by `build` (SdlAudioDevice::KeepLoopsIn).
+  void KeepLoopsIn(std::filesystem::path folder, std::string build);
   // For measurements: draw every frame, still or not.
   void DrawEveryFrame(bool on);
   // Called once, right after the first frame is on the screen (the sound opens then too).

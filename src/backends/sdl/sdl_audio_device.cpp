@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/render/sound_recipes.hpp"
+#include "backends/sdl/clip_file.hpp"
 #include "engine/log.hpp"
 
 namespace backends {
@@ -22,6 +23,12 @@ SdlAudioDevice::~SdlAudioDevice() {
   }
   wake_.notify_all();
   SDL_WaitThread(worker_, nullptr);
+}
+
+void SdlAudioDevice::KeepLoopsIn(std::filesystem::path folder, std::string build) {
+  std::lock_guard lock(mutex_);
+  folder_ = std::move(folder);
+  build_ = std::move(build);
 }
 
 void SdlAudioDevice::Open() {
@@ -56,12 +63,14 @@ void SdlAudioDevice::Work() {
   while (state_ == State::Open) {
     wake_.wait(lock, [this] { return stopping_ || !wanted_.empty(); });
     if (stopping_) break;
-    const std::string clip = wanted_.front();
+    const Wanted wanted = wanted_.front();
     const int rate = rate_;
+    const std::filesystem::path folder = wanted.inFile ? folder_ : std::filesystem::path();
     lock.unlock();
-    auto samples = std::make_shared<const ClipSamples>(SynthesizeClip16(clip, rate));
+    std::shared_ptr<const Clip> samples = Make(wanted.clip, rate, folder);
     lock.lock();
     wanted_.pop_front();
+    const std::string& clip = wanted.clip;
     clips_[clip] = samples;
     mixer_.Supply(clip, samples);
     wake_.notify_all();
@@ -70,6 +79,22 @@ void SdlAudioDevice::Work() {
   // Closing waits for the audio thread: here, not on the frame loop's thread.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<const Clip> SdlAudioDevice::Make(const std::string& clip, int rate,
+                                                  const std::filesystem::path& folder) const {
+  if (!folder.empty()) {
+    // Named by our own values only: the clip's name in the game and the device's rate.
+    const std::filesystem::path path = folder / (clip + "-" + std::to_string(rate) + ".clip");
+    const std::string key = build_ + " " + clip;
+    std::shared_ptr<const ClipFile> file = ClipFile::Open(path, key, rate);
+    if (!file) {
+      file = ClipFile::Make(path, key, rate, [&](const auto& use) { SynthesizeClip16(clip, rate, use); });
+    }
+    if (file) return std::make_shared<const Clip>(Clip{{}, std::move(file)});
+    engine::Log::Info("Sound: cannot keep " + clip + " in " + folder.string() + ", held in memory");
+  }
+  return std::make_shared<const Clip>(Clip{SynthesizeClip16(clip, rate), nullptr});
 }
 
 std::string SdlAudioDevice::OpenDevice() {
@@ -96,10 +121,31 @@ std::string SdlAudioDevice::OpenDevice() {
 
 void SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
   auto& device = *static_cast<SdlAudioDevice*>(self);
-  std::lock_guard lock(device.mutex_);
-  const int channels = std::max(device.outputChannels_, 1);
-  device.mixer_.Mix(reinterpret_cast<std::int16_t*>(stream),
-                    static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(channels), channels);
+  device.ReadAhead(device.Mix(stream, bytes));
+}
+
+std::optional<VoiceMixer::Read> SdlAudioDevice::Mix(Uint8* stream, int bytes) {
+  std::lock_guard lock(mutex_);
+  const int channels = std::max(outputChannels_, 1);
+  mixer_.Mix(reinterpret_cast<std::int16_t*>(stream),
+             static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / static_cast<std::size_t>(channels), channels);
+  if (std::optional<std::string> failed = mixer_.TakeFailure()) {
+    // The file went bad while it played: from now on loops are held in memory.
+    folder_.clear();
+    clips_.erase(*failed);
+    Find(*failed, true);
+  }
+  return mixer_.NextRead();
+}
+
+void SdlAudioDevice::ReadAhead(const std::optional<VoiceMixer::Read>& read) {
+  // From the page cache in microseconds, but a disk may take longer: outside the lock, so the
+  // frame loop never waits for it.
+  if (!read) return;
+  reading_.resize(read->count);
+  if (!read->file->Read(read->at, reading_)) return;
+  std::lock_guard lock(mutex_);
+  mixer_.Deliver(*read, reading_);
 }
 
 void SdlAudioDevice::Update() {
@@ -138,10 +184,10 @@ int SdlAudioDevice::ClipCount() const {
   return static_cast<int>(clips_.size());
 }
 
-std::shared_ptr<const ClipSamples> SdlAudioDevice::Find(const std::string& clip) {
+std::shared_ptr<const Clip> SdlAudioDevice::Find(const std::string& clip, bool loop) {
   if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
-  if (std::find(wanted_.begin(), wanted_.end(), clip) == wanted_.end()) {
-    wanted_.push_back(clip);
+  if (std::none_of(wanted_.begin(), wanted_.end(), [&](const Wanted& wanted) { return wanted.clip == clip; })) {
+    wanted_.push_back({clip, loop && !folder_.empty() && !build_.empty()});
     wake_.notify_all();
   }
   return nullptr;
@@ -152,7 +198,7 @@ void SdlAudioDevice::Play(int channel, const Playback& playback) {
   std::lock_guard lock(mutex_);
   if (state_ == State::Silent) return;
   if (state_ != State::Open && !playback.loop) return;
-  mixer_.Start(channel, {playback.clip, Find(playback.clip), 0, playback.volume, playback.loop});
+  mixer_.Start(channel, {playback.clip, Find(playback.clip, playback.loop), 0, playback.volume, playback.loop});
 }
 
 void SdlAudioDevice::Stop(int channel) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace backends {
 
@@ -16,11 +17,6 @@ constexpr std::size_t kBlock = 16;
 std::int32_t Gain(float volume) { return static_cast<std::int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 256.0f)); }
 
 std::int16_t Clipped(std::int32_t sum) { return static_cast<std::int16_t>(std::clamp(sum >> 8, -32768, 32767)); }
-
-std::span<const std::int16_t> SamplesOf(const VoiceMixer::Voice& voice) {
-  if (!voice.samples) return {};
-  return *voice.samples;
-}
 
 // Writes `count` frames, frame i the clipped `sum(i)` on every one of `channels` channels.
 template <typename Sum>
@@ -41,25 +37,35 @@ void WriteFrames(std::int16_t* out, std::size_t count, std::size_t channels, Sum
 
 }  // namespace
 
+void VoiceMixer::Attach(Channel& channel, std::shared_ptr<const Clip> samples) {
+  channel.voice.samples = std::move(samples);
+  channel.window.clear();
+  channel.ahead.clear();
+  channel.at = 0;
+  const Clip* clip = channel.voice.samples.get();
+  channel.length = !clip ? 0 : clip->file ? clip->file->Size() : clip->samples.size();
+  channel.samples = clip && !clip->file ? std::span<const std::int16_t>(clip->samples) : std::span<const std::int16_t>();
+}
+
 void VoiceMixer::Start(int channel, Voice voice) {
   if (channel < 0) return;
   if (static_cast<std::size_t>(channel) >= channels_.size()) channels_.resize(static_cast<std::size_t>(channel) + 1);
   voice.position = 0;
   Channel& playing = channels_[static_cast<std::size_t>(channel)];
-  playing.samples = SamplesOf(voice);
   playing.gain = Gain(voice.volume);
+  std::shared_ptr<const Clip> samples = std::move(voice.samples);
   playing.voice = std::move(voice);
+  Attach(playing, std::move(samples));
 }
 
 void VoiceMixer::Stop(int channel) {
   if (channel >= 0 && static_cast<std::size_t>(channel) < channels_.size()) channels_[static_cast<std::size_t>(channel)] = {};
 }
 
-void VoiceMixer::Supply(const std::string& clip, const std::shared_ptr<const ClipSamples>& samples) {
+void VoiceMixer::Supply(const std::string& clip, const std::shared_ptr<const Clip>& samples) {
   for (Channel& channel : channels_) {
     if (channel.voice.samples || channel.voice.clip != clip) continue;
-    channel.voice.samples = samples;
-    channel.samples = *samples;
+    Attach(channel, samples);
   }
 }
 
@@ -68,17 +74,35 @@ bool VoiceMixer::Busy(int channel) const {
          !channels_[static_cast<std::size_t>(channel)].voice.clip.empty();
 }
 
+bool VoiceMixer::Reach(Channel& channel) {
+  const std::size_t position = channel.voice.position;
+  if (position >= channel.at && position - channel.at < channel.samples.size()) return true;
+  if (!channel.ahead.empty() && channel.aheadAt == position) {
+    std::swap(channel.window, channel.ahead);
+    channel.ahead.clear();
+  } else {
+    channel.window.resize(std::min(kWindow, channel.length - position));
+    if (!channel.voice.samples->file->Read(position, channel.window)) {
+      failure_ = channel.voice.clip;
+      Attach(channel, nullptr);
+      return false;
+    }
+  }
+  channel.at = position;
+  channel.samples = channel.window;
+  return true;
+}
+
 template <typename Take>
 std::size_t VoiceMixer::Advance(Channel& channel, std::size_t frames, Take take) {
-  const std::size_t length = channel.samples.size();
   std::size_t& position = channel.voice.position;
   std::size_t written = 0;
-  while (written < frames) {
-    const std::size_t run = std::min(frames - written, length - position);
-    take(written, channel.samples.data() + position, run);
+  while (written < frames && Reach(channel)) {
+    const std::size_t run = std::min(frames - written, channel.at + channel.samples.size() - position);
+    take(written, channel.samples.data() + (position - channel.at), run);
     written += run;
     position += run;
-    if (position < length) continue;
+    if (position < channel.length) continue;
     if (!channel.voice.loop) {
       channel = {};
       break;
@@ -88,9 +112,35 @@ std::size_t VoiceMixer::Advance(Channel& channel, std::size_t frames, Take take)
   return written;
 }
 
+std::optional<VoiceMixer::Read> VoiceMixer::NextRead() const {
+  for (std::size_t c = 0; c < channels_.size(); ++c) {
+    const Channel& channel = channels_[c];
+    if (channel.length == 0 || !channel.voice.samples->file || channel.samples.empty()) continue;
+    std::size_t next = channel.at + channel.samples.size();
+    if (next == channel.length) {
+      if (!channel.voice.loop) continue;
+      next = 0;
+    }
+    if (!channel.ahead.empty() && channel.aheadAt == next) continue;
+    return Read{c, channel.voice.samples->file, next, std::min(kWindow, channel.length - next)};
+  }
+  return std::nullopt;
+}
+
+void VoiceMixer::Deliver(const Read& read, std::vector<std::int16_t>& samples) {
+  if (read.channel >= channels_.size() || samples.size() != read.count) return;
+  Channel& channel = channels_[read.channel];
+  if (!channel.voice.samples || channel.voice.samples->file != read.file) return;
+  std::swap(channel.ahead, samples);
+  channel.aheadAt = read.at;
+  samples.clear();
+}
+
+std::optional<std::string> VoiceMixer::TakeFailure() { return std::exchange(failure_, std::nullopt); }
+
 void VoiceMixer::Mix(std::int16_t* out, std::size_t frames, int channels) {
   const auto channelCount = static_cast<std::size_t>(channels);
-  const auto sounds = [](const Channel& channel) { return !channel.samples.empty(); };
+  const auto sounds = [](const Channel& channel) { return channel.length > 0; };
   const auto sounding = std::count_if(channels_.begin(), channels_.end(), sounds);
   if (sounding == 0) {
     std::fill(out, out + frames * channelCount, std::int16_t{0});

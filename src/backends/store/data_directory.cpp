@@ -41,6 +41,18 @@ std::filesystem::path StateDirectory(const char* xdgStateHome, const char* home,
   return XdgDirectory(xdgStateHome, home, ".local/state", dataDirOverride);
 }
 
+std::filesystem::path CacheDirectory(const char* xdgCacheHome, const char* home,
+                                     const std::optional<std::string>& dataDirOverride) {
+  const std::filesystem::path directory = XdgDirectory(xdgCacheHome, home, ".cache", dataDirOverride);
+  const bool own = dataDirOverride && !dataDirOverride->empty();
+  const bool xdg = (IsSet(xdgCacheHome) && std::filesystem::path(xdgCacheHome).is_absolute()) || IsSet(home);
+  return own || !xdg ? directory / "cache" : directory;
+}
+
+std::filesystem::path CacheDirectoryFromEnvironment(const std::optional<std::string>& dataDirOverride) {
+  return CacheDirectory(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), dataDirOverride);
+}
+
 std::filesystem::path StateDirectoryFromEnvironment(const std::optional<std::string>& dataDirOverride) {
   return StateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), dataDirOverride);
 }

@@ -20,6 +20,14 @@ std::filesystem::path StateDirectory(const char* xdgStateHome, const char* home,
 std::filesystem::path StateDirectoryFromEnvironment(
     const std::optional<std::string>& dataDirOverride = std::nullopt);
 
+// Where files the game can make again go (the music, say), by the same rule with
+// $XDG_CACHE_HOME and $HOME/.cache; a run given a data directory, or without a home, keeps
+// them in a "cache" folder in its data directory.
+std::filesystem::path CacheDirectory(const char* xdgCacheHome, const char* home,
+                                     const std::optional<std::string>& dataDirOverride);
+std::filesystem::path CacheDirectoryFromEnvironment(
+    const std::optional<std::string>& dataDirOverride = std::nullopt);
+
 // The same rule, reading XDG_DATA_HOME and HOME from the process environment.
 std::filesystem::path DataDirectoryFromEnvironment(
     const std::optional<std::string>& dataDirOverride = std::nullopt);
