@@ -397,10 +397,11 @@ std::shared_ptr<const Clip> Streamed(std::shared_ptr<const ClipFile> file) {
 // What the device does after each buffer: reads the window a voice needs next and hands it
 // over. False when no window was wanted or it could not be read.
 bool ReadAhead(VoiceMixer& mixer) {
-  const std::optional<VoiceMixer::Read> read = mixer.NextRead();
-  std::vector<std::int16_t> window(read ? read->count : 0);
-  if (!read || !read->file->Read(read->at, window)) return false;
-  mixer.Deliver(*read, window);
+  std::optional<VoiceMixer::Read> read = mixer.NextRead();
+  if (!read) return false;
+  read->samples.resize(read->count);
+  if (!read->file->Read(read->at, read->samples)) return false;
+  mixer.Deliver(std::move(*read));
   return true;
 }
 

@@ -138,14 +138,14 @@ std::optional<VoiceMixer::Read> SdlAudioDevice::Mix(Uint8* stream, int bytes) {
   return mixer_.NextRead();
 }
 
-void SdlAudioDevice::ReadAhead(const std::optional<VoiceMixer::Read>& read) {
+void SdlAudioDevice::ReadAhead(std::optional<VoiceMixer::Read> read) {
   // From the page cache in microseconds, but a disk may take longer: outside the lock, so the
   // frame loop never waits for it.
   if (!read) return;
-  reading_.resize(read->count);
-  if (!read->file->Read(read->at, reading_)) return;
+  read->samples.resize(read->count);
+  if (!read->file->Read(read->at, read->samples)) return;
   std::lock_guard lock(mutex_);
-  mixer_.Deliver(*read, reading_);
+  mixer_.Deliver(std::move(*read));
 }
 
 void SdlAudioDevice::Update() {

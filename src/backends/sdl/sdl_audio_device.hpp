@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "backends/sdl/voice_mixer.hpp"
 #include "engine/services.hpp"
@@ -69,7 +68,7 @@ class SdlAudioDevice : public engine::AudioDevice {
   // In the audio callback: mixes the buffer, and says which window a voice that plays from
   // a file needs next, if any; ReadAhead reads it and hands it over.
   std::optional<VoiceMixer::Read> Mix(Uint8* stream, int bytes);
-  void ReadAhead(const std::optional<VoiceMixer::Read>& read);
+  void ReadAhead(std::optional<VoiceMixer::Read> read);
 
   int channelCount_ = 0;
   bool warned_ = false;
@@ -93,8 +92,6 @@ class SdlAudioDevice : public engine::AudioDevice {
   std::deque<Wanted> wanted_;
   std::filesystem::path folder_;
   std::string build_;
-  // Only the audio callback touches it: the storage of the window being read.
-  std::vector<std::int16_t> reading_;
 };
 
 }  // namespace backends

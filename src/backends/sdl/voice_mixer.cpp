@@ -112,9 +112,9 @@ std::size_t VoiceMixer::Advance(Channel& channel, std::size_t frames, Take take)
   return written;
 }
 
-std::optional<VoiceMixer::Read> VoiceMixer::NextRead() const {
+std::optional<VoiceMixer::Read> VoiceMixer::NextRead() {
   for (std::size_t c = 0; c < channels_.size(); ++c) {
-    const Channel& channel = channels_[c];
+    Channel& channel = channels_[c];
     if (channel.length == 0 || !channel.voice.samples->file || channel.samples.empty()) continue;
     std::size_t next = channel.at + channel.samples.size();
     if (next == channel.length) {
@@ -122,18 +122,19 @@ std::optional<VoiceMixer::Read> VoiceMixer::NextRead() const {
       next = 0;
     }
     if (!channel.ahead.empty() && channel.aheadAt == next) continue;
-    return Read{c, channel.voice.samples->file, next, std::min(kWindow, channel.length - next)};
+    Read read{c, channel.voice.samples->file, next, std::min(kWindow, channel.length - next), std::move(channel.ahead)};
+    channel.ahead.clear();
+    return read;
   }
   return std::nullopt;
 }
 
-void VoiceMixer::Deliver(const Read& read, std::vector<std::int16_t>& samples) {
-  if (read.channel >= channels_.size() || samples.size() != read.count) return;
+void VoiceMixer::Deliver(Read read) {
+  if (read.channel >= channels_.size() || read.samples.size() != read.count) return;
   Channel& channel = channels_[read.channel];
   if (!channel.voice.samples || channel.voice.samples->file != read.file) return;
-  std::swap(channel.ahead, samples);
+  channel.ahead = std::move(read.samples);
   channel.aheadAt = read.at;
-  samples.clear();
 }
 
 std::optional<std::string> VoiceMixer::TakeFailure() { return std::exchange(failure_, std::nullopt); }

@@ -31,13 +31,15 @@ class VoiceMixer {
     bool loop = false;
   };
 
-  // The next window of a voice that plays from a file, for the owner to read outside its
-  // lock and Deliver; the file is held until then.
+  // The next window of a voice that plays from a file, for the owner to read into `samples`
+  // outside its lock and Deliver; the file is held until then, and the voice's spare storage
+  // travels with it, so that a voice keeps two windows at most.
   struct Read {
     std::size_t channel;
     std::shared_ptr<const ClipFile> file;
     std::size_t at;
     std::size_t count;
+    std::vector<std::int16_t> samples;
   };
 
   // Samples a voice reads from its file at a time: a file read every few buffers.
@@ -57,10 +59,9 @@ class VoiceMixer {
   void Mix(std::int16_t* out, std::size_t frames, int channels);
 
   // The window a voice will need after the ones it has, if any.
-  std::optional<Read> NextRead() const;
-  // Hands a window read for `read` to its voice, if it still plays that file; `samples` gets
-  // the voice's spent window back, for the next read.
-  void Deliver(const Read& read, std::vector<std::int16_t>& samples);
+  std::optional<Read> NextRead();
+  // Hands a window read for NextRead to its voice, if it still plays that file.
+  void Deliver(Read read);
   // The clip whose file could not be read since the last call, if any: its voices wait,
   // silent, until Supply gives it again.
   std::optional<std::string> TakeFailure();
