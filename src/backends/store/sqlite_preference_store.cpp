@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -123,11 +124,18 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                       SQLITE_UTF8);
 }
 
+// At a connection's first read SQLite's page cache sets room aside for 20 pages at once (some
+// 85 KiB); our file is a few pages, so each page is allocated as it is read instead. This has
+// to be said before SQLite starts up, and once: the process's first connection starts it.
+int OpenSqlite(const char* name, int flags, sqlite3** out) {
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+  return sqlite3_open_v2(name, out, flags, nullptr);
+}
+
 Outcome OpenConnection(const fs::path& file, int busyMs, Db& out) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc = OpenSqlite(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, &raw);
   out.reset(raw);
   if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open it for writing");
   sqlite3_extended_result_codes(raw, 1);
@@ -592,7 +600,7 @@ Outcome ReadWithoutWriting(const fs::path& file, Values& values) {
   Outcome outcome;
   for (const std::string& name : {file.string(), "file:" + file.string() + "?immutable=1"}) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = OpenSqlite(name.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &raw);
     Db db(raw);
     if (rc != SQLITE_OK) {
       outcome = Failure(raw, rc, "cannot open it for reading");
