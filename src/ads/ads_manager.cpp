@@ -71,7 +71,7 @@ bool AdsManager::CallOperation(std::string_view name) {
 
 AdsManager::MainThread AdsManager::OnMainThread() {
   engine::World* world = &GetWorld();
-  std::weak_ptr<engine::Component> self = weak_from_this();
+  std::weak_ptr<engine::Component> self = Weak();
   return [world, self](Work work) {
     world->Post([self, work = std::move(work)] {
       if (std::shared_ptr<engine::Component> alive = self.lock()) work(static_cast<AdsManager&>(*alive));

@@ -6,8 +6,7 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(),
-      enabled_(other.enabled_),
+    : enabled_(other.enabled_),
       receivesUpdate_(other.receivesUpdate_) {}
 
 Component::~Component() {
@@ -15,6 +14,17 @@ Component::~Component() {
 }
 
 World& Component::GetWorld() const { return owner_->GetWorld(); }
+
+// Found in its object's few components rather than kept in each of the thousands of
+// components a scene holds.
+std::weak_ptr<Component> Component::Weak() const {
+  if (owner_) {
+    for (const auto& held : owner_->Components()) {
+      if (held.get() == this) return held;
+    }
+  }
+  return {};
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

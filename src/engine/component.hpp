@@ -21,7 +21,7 @@ class World;
 // active, OnEnable / OnDisable whenever it becomes visible / hidden in the hierarchy, Start
 // once before its first Update, and OnApplicationPause when the app goes to the background
 // (true) and returns (false).
-class Component : public std::enable_shared_from_this<Component> {
+class Component {
  public:
   Component() = default;
   Component(const Component& other);
@@ -30,6 +30,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   GameObject& Object() const { return *owner_; }
   World& GetWorld() const;
+  // The component as its object holds it (empty while no object does), for what must not
+  // outlive it: a delayed call, a step of animation, work posted from another thread.
+  std::weak_ptr<Component> Weak() const;
 
   // The component's own switch; a disabled component gets no Update.
   bool Enabled() const { return enabled_; }

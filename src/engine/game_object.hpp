@@ -96,14 +96,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec2 ScreenPositionFrom(Vec2 origin, float unit) const;
   ChildFrame ChildFrameFrom(Vec2 origin, float unit) const;
 
+  // Next to the public flags, where they take no room of their own.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
   World* world_;
   std::string name_;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
 };
 
 // Old-to-new object and component pointers of one clone operation. Most clones are an object

@@ -18,9 +18,9 @@ class ParticleEffect : public Behaviour<ParticleEffect> {
 
   ParticleEffect() : Behaviour(false) {}
 
-  Kind kind = Kind::Burst;
   Color startColor;
   double playTime = 1.0;  // seconds; 0: until stopped
+  Kind kind = Kind::Burst;
   // Plays whenever the object becomes visible, as effects placed in a scene usually do.
   bool playOnEnable = false;
 

@@ -381,7 +381,7 @@ void World::ScheduleCall(Component& component, std::string_view operation, doubl
   const Ticks due = now_ + ToTicks(seconds);
   auto name = operationNames_.find(operation);
   if (name == operationNames_.end()) name = operationNames_.emplace(operation).first;
-  delayedCalls_.push_back({due, nextCallSequence_++, component.weak_from_this(), *name});
+  delayedCalls_.push_back({due, nextCallSequence_++, component.Weak(), *name});
   earliestCall_ = std::min(earliestCall_, due);
 }
 
@@ -535,7 +535,7 @@ bool World::IsRoutineRunning(RoutineRef routine) const {
 // ---- animation, destroys, scene loads ---------------------------------------------------
 
 void World::KeepAnimating(Component& component) {
-  auto self = component.weak_from_this();
+  auto self = component.Weak();
   for (const auto& existing : animating_) {
     if (!existing.owner_before(self) && !self.owner_before(existing)) return;
   }

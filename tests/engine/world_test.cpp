@@ -281,6 +281,25 @@ TEST_F(WorldTest, DelayedCallsRunHiddenInDueOrderAndDieWithTheirObject) {
   EXPECT_EQ(Count("r.Ping"), 0);
 }
 
+TEST_F(WorldTest, AComponentsWeakPointerIsTheOneItsObjectHoldsAndExpiresWithIt) {
+  Probe loose;
+  EXPECT_TRUE(loose.Weak().expired()) << "no object holds it";
+  Probe& a = MakeProbe("a");
+  Probe& b = a.Object().AddComponent<Probe>();
+  b.tag = "b";
+  EXPECT_EQ(a.Weak().lock().get(), &a);
+  EXPECT_EQ(b.Weak().lock().get(), &b);
+  b.Invoke("Ping", 0.1);
+  Step(10);
+  EXPECT_EQ(Count("b.Ping"), 1);
+  EXPECT_EQ(Count("a.Ping"), 0) << "the call goes to the component that made it";
+
+  const std::weak_ptr<Component> weak = b.Weak();
+  world.Destroy(a.Object());
+  Step();
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(WorldTest, CloneCopiesTheTreeAndRemapsInnerReferences) {
   GameObject& templ = world.CreateObject("template");
   templ.SetActive(false);
