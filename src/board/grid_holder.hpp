@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,8 @@ class GridHolder : public engine::Behaviour<GridHolder> {
   // One per thread that runs a game.
   static inline thread_local GridHolder* grid = nullptr;
 
-  // Scene-supplied.
-  std::vector<engine::Color> blockColors;
+  // Scene-supplied. A view of a palette that lasts as long as the program, not a copy.
+  std::span<const engine::Color> blockColors;
   engine::GameObject* blockPrefab = nullptr;
   engine::GameObject* tileParent = nullptr;
   engine::GameObject* lineParent = nullptr;

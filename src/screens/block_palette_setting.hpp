@@ -1,7 +1,7 @@
 #pragma once
 
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -18,8 +18,9 @@ class BlockPaletteSetting : public engine::Behaviour<BlockPaletteSetting> {
   static constexpr std::string_view colorBlindPaletteKey = "colorBlindPalette";
 
   GridHolder* grid = nullptr;
-  std::vector<engine::Color> standardColors;
-  std::vector<engine::Color> colorBlindColors;
+  // Views of palettes that last as long as the program.
+  std::span<const engine::Color> standardColors;
+  std::span<const engine::Color> colorBlindColors;
 
   BlockPaletteSetting() : Behaviour(false) {}
   // Hands the stored choice to the board and recolours the tiles it already has.

@@ -337,7 +337,7 @@ TEST(Colouring, PaintsValuesInsideTheSpawnWindowOnly) {
   EXPECT_EQ(grid.tiles[1]->image->color, BlockColors()[0]) << "the template's neutral face stays, never white";
   EXPECT_EQ(grid.tiles[2]->image->color, BlockColors()[3]);
 
-  grid.blockColors.resize(3);
+  grid.blockColors = grid.blockColors.first(3);
   grid.tiles[2]->image->color = engine::Color{};
   grid.SetTilesColors();
   EXPECT_EQ(grid.tiles[2]->image->color, engine::Color{}) << "no colour entry for 8: unchanged";
