@@ -54,6 +54,9 @@ void World::CloneInto(const GameObject& original, GameObject& copy, CloneMap& ma
   copy.activeSelf_ = original.activeSelf_;
   copy.activeInHierarchy_ =
       original.activeSelf_ && (copy.parent_ ? copy.parent_->activeInHierarchy_ : true);
+  // As many as the original's, not the next power of two: a clone is made many times over.
+  copy.components_.reserve(original.components_.size());
+  copy.children_.reserve(original.children_.size());
   for (const auto& component : original.components_) {
     std::shared_ptr<Component> cloned = component->Clone();
     map.Add(dynamic_cast<const void*>(component.get()), dynamic_cast<void*>(cloned.get()));
