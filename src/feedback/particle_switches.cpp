@@ -17,6 +17,7 @@ bool SetParticleOff::CallOperation(std::string_view name) {
 void SetParticleEffectColors::OnEnable() {
   auto* effect = Object().GetComponent<engine::ParticleEffect>();
   if (effect && tile) effect->startColor = tile->color;
+  if (time > 0.0f) SetParticleOff::OnEnable();
 }
 
 void SetParticleEffectColors::RemapReferences(const engine::CloneMap& map) { map.RemapInPlace(tile); }

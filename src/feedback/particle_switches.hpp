@@ -22,12 +22,15 @@ class SetParticleOff : public engine::Behaviour<SetParticleOff> {
   bool CallOperation(std::string_view name) override;
 };
 
-// Tints the effect on its object with the tile image's colour each time it is shown.
-class SetParticleEffectColors : public engine::Behaviour<SetParticleEffectColors> {
+// Tints the effect on its object with the tile image's colour each time it is shown and, given
+// a time, hides it again after it: one component, not two, on each of the hundreds of effect
+// objects the tiles carry.
+class SetParticleEffectColors : public engine::Behaviour<SetParticleEffectColors, SetParticleOff> {
  public:
   engine::Image* tile = nullptr;
 
-  SetParticleEffectColors() : Behaviour(false) {}
+  // 0: shown until the board hides it.
+  SetParticleEffectColors() { time = 0.0f; }
   void OnEnable() override;
   void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -28,12 +28,13 @@ using engine::World;
 GameObject& Effect(World& world, GameObject& tile, engine::Image& tileImage, const char* name,
                    engine::ParticleEffect::Kind kind, double playTime) {
   GameObject& object = Child(world, tile, name, {}, {kTileSize, kTileSize});
-  object.AddComponent<SetParticleEffectColors>().tile = &tileImage;
+  auto& tint = object.AddComponent<SetParticleEffectColors>();
+  tint.tile = &tileImage;
+  tint.time = static_cast<float>(playTime);
   auto& effect = object.AddComponent<engine::ParticleEffect>();
   effect.kind = kind;
   effect.playTime = playTime;
   effect.playOnEnable = true;
-  if (playTime > 0.0) object.AddComponent<SetParticleOff>().time = static_cast<float>(playTime);
   object.SetActive(false);
   return object;
 }

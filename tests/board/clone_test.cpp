@@ -49,7 +49,7 @@ std::size_t SizeAmong(const Component& component) {
 std::size_t SizeOf(const Component& component) {
   return SizeAmong<tarnvelt::Tile, engine::Image, engine::Text, engine::Animator, engine::ParticleEffect,
                    engine::LineSegment, engine::DrawOrder, tarnvelt::TileCue, tarnvelt::ReadableLabel,
-                   tarnvelt::SetParticleEffectColors, tarnvelt::SetParticleOff>(component);
+                   tarnvelt::SetParticleEffectColors>(component);
 }
 
 // Every address a reference into the template could hold: its objects and its components.

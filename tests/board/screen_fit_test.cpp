@@ -33,7 +33,7 @@ TEST(ScreenFit, OneInterfaceUnitIsOneScreenPixelAndTheLinesStartAtTheCorner) {
   EXPECT_FLOAT_EQ(game.World().CanvasScale(), 1.0f);
 }
 
-TEST(ParticleSwitches, AnEffectShownAgainTakesItsTilesNewColourAndHidesAfterItsTime) {
+TEST(ParticleSwitches, AnEffectShownAgainTakesItsTilesNewColourAndHidesAfterItsTimeIfItHasOne) {
   test::GameHarness game;
   game.Start();
   game.Step();
@@ -42,18 +42,19 @@ TEST(ParticleSwitches, AnEffectShownAgainTakesItsTilesNewColourAndHidesAfterItsT
   engine::GameObject& tileObject = world.CreateObject("TileImage", &host);
   auto& tileImage = tileObject.AddComponent<engine::Image>();
   engine::GameObject& effectObject = world.CreateObject("Effect", &host);
-  auto& effect = effectObject.AddComponent<engine::ParticleEffect>();
   auto& tint = effectObject.AddComponent<SetParticleEffectColors>();
   tint.tile = &tileImage;
-  auto& off = effectObject.AddComponent<SetParticleOff>();
-  off.time = 0.5f;
+  tint.time = 0.5f;
+  auto& effect = effectObject.AddComponent<engine::ParticleEffect>();
   effectObject.SetActive(false);
   game.Step();
 
   tileImage.color = engine::Color::FromRgb(0x112233);
   effectObject.SetActive(true);
   EXPECT_EQ(effect.startColor, tileImage.color);
-  game.StepSeconds(0.55);
+  game.StepSeconds(0.45);
+  EXPECT_TRUE(effectObject.ActiveSelf());
+  game.StepSeconds(0.1);
   EXPECT_FALSE(effectObject.ActiveSelf());
 
   tileImage.color = engine::Color::FromRgb(0x445566);
@@ -61,6 +62,14 @@ TEST(ParticleSwitches, AnEffectShownAgainTakesItsTilesNewColourAndHidesAfterItsT
   EXPECT_EQ(effect.startColor, engine::Color::FromRgb(0x445566));
   game.StepSeconds(0.55);
   EXPECT_FALSE(effectObject.ActiveSelf());
+
+  // Without a time it stays until hidden, and is tinted each time all the same.
+  tint.time = 0.0f;
+  tileImage.color = engine::Color::FromRgb(0x778899);
+  effectObject.SetActive(true);
+  EXPECT_EQ(effect.startColor, engine::Color::FromRgb(0x778899));
+  game.StepSeconds(5.0);
+  EXPECT_TRUE(effectObject.ActiveSelf());
 }
 
 }  // namespace
