@@ -399,8 +399,7 @@ std::shared_ptr<const Clip> Streamed(std::shared_ptr<const ClipFile> file) {
 bool ReadAhead(VoiceMixer& mixer) {
   std::optional<VoiceMixer::Read> read = mixer.NextRead();
   if (!read) return false;
-  read->samples.resize(read->count);
-  if (!read->file->Read(read->at, read->samples)) return false;
+  if (!read->file->Read(read->at, {read->samples.get(), read->count})) return false;
   mixer.Deliver(std::move(*read));
   return true;
 }

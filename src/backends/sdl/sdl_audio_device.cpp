@@ -142,8 +142,7 @@ void SdlAudioDevice::ReadAhead(std::optional<VoiceMixer::Read> read) {
   // From the page cache in microseconds, but a disk may take longer: outside the lock, so the
   // frame loop never waits for it.
   if (!read) return;
-  read->samples.resize(read->count);
-  if (!read->file->Read(read->at, read->samples)) return;
+  if (!read->file->Read(read->at, {read->samples.get(), read->count})) return;
   std::lock_guard lock(mutex_);
   mixer_.Deliver(std::move(*read));
 }

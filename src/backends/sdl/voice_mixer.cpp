@@ -10,6 +10,8 @@ namespace backends {
 
 namespace {
 
+VoiceMixer::Window Room() { return VoiceMixer::Window(new std::int16_t[VoiceMixer::kWindow]); }
+
 // Frames are written in blocks of a fixed count, which compilers turn into vector code.
 constexpr std::size_t kBlock = 16;
 
@@ -39,8 +41,7 @@ void WriteFrames(std::int16_t* out, std::size_t count, std::size_t channels, Sum
 
 void VoiceMixer::Attach(Channel& channel, std::shared_ptr<const Clip> samples) {
   channel.voice.samples = std::move(samples);
-  channel.window.clear();
-  channel.ahead.clear();
+  channel.aheadCount = 0;
   channel.at = 0;
   const Clip* clip = channel.voice.samples.get();
   channel.length = !clip ? 0 : clip->file ? clip->file->Size() : clip->samples.size();
@@ -77,19 +78,21 @@ bool VoiceMixer::Busy(int channel) const {
 bool VoiceMixer::Reach(Channel& channel) {
   const std::size_t position = channel.voice.position;
   if (position >= channel.at && position - channel.at < channel.samples.size()) return true;
-  if (!channel.ahead.empty() && channel.aheadAt == position) {
+  std::size_t count = channel.aheadCount;
+  if (count > 0 && channel.aheadAt == position) {
     std::swap(channel.window, channel.ahead);
-    channel.ahead.clear();
+    channel.aheadCount = 0;
   } else {
-    channel.window.resize(std::min(kWindow, channel.length - position));
-    if (!channel.voice.samples->file->Read(position, channel.window)) {
+    count = std::min(kWindow, channel.length - position);
+    if (!channel.window) channel.window = Room();
+    if (!channel.voice.samples->file->Read(position, {channel.window.get(), count})) {
       failure_ = channel.voice.clip;
       Attach(channel, nullptr);
       return false;
     }
   }
   channel.at = position;
-  channel.samples = channel.window;
+  channel.samples = {channel.window.get(), count};
   return true;
 }
 
@@ -121,20 +124,21 @@ std::optional<VoiceMixer::Read> VoiceMixer::NextRead() {
       if (!channel.voice.loop) continue;
       next = 0;
     }
-    if (!channel.ahead.empty() && channel.aheadAt == next) continue;
-    Read read{c, channel.voice.samples->file, next, std::min(kWindow, channel.length - next), std::move(channel.ahead)};
-    channel.ahead.clear();
-    return read;
+    if (channel.aheadCount > 0 && channel.aheadAt == next) continue;
+    channel.aheadCount = 0;
+    if (!channel.ahead) channel.ahead = Room();
+    return Read{c, channel.voice.samples->file, next, std::min(kWindow, channel.length - next), std::move(channel.ahead)};
   }
   return std::nullopt;
 }
 
 void VoiceMixer::Deliver(Read read) {
-  if (read.channel >= channels_.size() || read.samples.size() != read.count) return;
+  if (read.channel >= channels_.size() || !read.samples) return;
   Channel& channel = channels_[read.channel];
   if (!channel.voice.samples || channel.voice.samples->file != read.file) return;
   channel.ahead = std::move(read.samples);
   channel.aheadAt = read.at;
+  channel.aheadCount = read.count;
 }
 
 std::optional<std::string> VoiceMixer::TakeFailure() { return std::exchange(failure_, std::nullopt); }

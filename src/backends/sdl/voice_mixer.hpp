@@ -31,15 +31,18 @@ class VoiceMixer {
     bool loop = false;
   };
 
+  // Room for a window's samples, not cleared first: a read fills it.
+  using Window = std::unique_ptr<std::int16_t[]>;
+
   // The next window of a voice that plays from a file, for the owner to read into `samples`
-  // outside its lock and Deliver; the file is held until then, and the voice's spare storage
+  // outside its lock and Deliver; the file is held until then, and the voice's spare window
   // travels with it, so that a voice keeps two windows at most.
   struct Read {
     std::size_t channel;
     std::shared_ptr<const ClipFile> file;
     std::size_t at;
     std::size_t count;
-    std::vector<std::int16_t> samples;
+    Window samples;
   };
 
   // Samples a voice reads from its file at a time: a file read every few buffers.
@@ -70,16 +73,18 @@ class VoiceMixer {
   // A channel's voice with what the mix reads kept beside it, so that the audio thread's
   // wake-up touches little memory: the samples in reach (the whole clip held, or the window
   // read from its file), which sample of the clip they start at, the clip's length (0 while
-  // it waits) and the volume in 1/256 steps.
+  // it waits) and the volume in 1/256 steps; then the window read ahead, if any (`aheadCount`
+  // samples from the clip's `aheadAt`).
   struct Channel {
     Voice voice;
     std::span<const std::int16_t> samples;
     std::size_t at = 0;
     std::size_t length = 0;
     std::int32_t gain = 0;
-    std::vector<std::int16_t> window;
-    std::vector<std::int16_t> ahead;
+    Window window;
+    Window ahead;
     std::size_t aheadAt = 0;
+    std::size_t aheadCount = 0;
   };
 
   // Makes `channel` reach its clip's samples.
