@@ -161,7 +161,8 @@ bool CrashReporter::Install(const std::filesystem::path& reportFile) {
   }
   reportFd = fd;
   // The unwinder may load what it needs on its first use; that first use is here, not in a crash.
-  boost::stacktrace::safe_dump_to(frames, sizeof frames);
+  // One frame is enough for that: each further one reads the unwind tables at another place.
+  boost::stacktrace::safe_dump_to(frames, 2 * sizeof frames[0]);
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   // On the handler stack where the crashing thread has one, on its own stack elsewhere.
