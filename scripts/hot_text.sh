@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes cmake/hot_text.ld: the functions of the game that a first start runs up to its menu
 # and idling on it, on both render paths, laid out together at the start of the code by the
-# link. The kernel maps an executable's code 64 KiB at a time around each page it runs, so code
-# scattered over the whole text makes all of it resident; gathered, only its own span is.
-#   scripts/hot_text.sh [BUILD [SECONDS]]   (default build, 150 s a path under callgrind)
+# link; after them, those that the game screen of a finished tutorial adds. The kernel maps an
+# executable's code 64 KiB at a time around each page it runs, so code scattered over the
+# whole text makes all of it resident; gathered, only its own span is.
+#   scripts/hot_text.sh [BUILD [SECONDS]]   (default build, 150 s a run under callgrind)
 # BUILD is a Ninja build of the current sources; its objects say which section holds each
 # function.
 # A list gone stale only places less of the code: a section that no longer exists matches
@@ -30,11 +31,12 @@ done
 for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
 export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
 
-# profile NAME ENV...: the functions that one path runs, under callgrind.
+# profile NAME ENV...: the functions that one run of the game runs, under callgrind, on the data
+# in $work/data-NAME (an empty directory, as the measurement gives it, unless made before).
 profile() {
   local name=$1 pid
   shift
-  mkdir "$work/data-$name"
+  mkdir -p "$work/data-$name"
   env "$@" valgrind --tool=callgrind --demangle=no --compress-strings=no --compress-pos=no \
     --callgrind-out-file="$work/$name.%p.out" "$binary" --data-dir "$work/data-$name" --seed 1 \
     >/dev/null 2>&1 &
@@ -69,7 +71,10 @@ done >"$work/sections"
 
 profile software SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 >"$work/software"
 profile default -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION >"$work/default"
-count=$(cat "$work/software" "$work/default" |
+mkdir "$work/data-play"
+"$binary" --headless --data-dir "$work/data-play" <<<'pref isStartTutorial int 1' >/dev/null 2>&1
+profile play TARNVELT_START_IN_PLAY=1 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 >"$work/play"
+count=$(cat "$work/software" "$work/default" "$work/play" |
   awk 'NR == FNR { at[$1] = at[$1] " " $2; next }
        { n = split(at[$1], patterns, " "); for (i = 1; i <= n; i++) if (!seen[patterns[i]]++) print patterns[i] }' \
     "$work/sections" - |
@@ -83,6 +88,9 @@ fi
   echo "/* Written by scripts/hot_text.sh: the code a start and the menu run, laid out together. */"
   echo "SECTIONS {"
   echo "  .text.tarnvelt_hot : {"
+  # The C start files' code, which every start runs; callgrind names it "(below main)".
+  echo "    *crt1.o(.text)"
+  echo "    *crtbegin*.o(.text)"
   # Each function's own section (-ffunction-sections); its cold part stays with the rest.
   sed 's/^/    /' "$work/hot"
   echo "  }"
