@@ -126,6 +126,35 @@ TEST_F(AtlasTest, PicturesOfMixedHeightsFillRowsLeftBehind) {
   for (const Piece& piece : pieces) atlas.Release(piece);
 }
 
+// A page opened ahead, while the room left runs short, is the one the next picture that fits
+// no other page goes on: pictures over three pages lie where they lie without it, and none
+// waits for a page to open.
+TEST_F(AtlasTest, PagesOpenedAheadLeaveEveryPictureWhereItWouldGo) {
+  TextureAtlas ahead(renderer_, true);
+  TextureAtlas plain(renderer_, true);
+  EXPECT_FALSE(ahead.OpenAhead()) << "no page before anything is stored";
+  int pages = 0;
+  std::vector<Piece> kept;
+  for (int i = 0; i < 150; ++i) {
+    const Surface picture = Pattern(100 + 9 * (i % 7), 20 + 11 * (i % 4), static_cast<Uint32>(i));
+    const Piece a = ahead.Store(picture.get(), true);
+    const Piece b = plain.Store(picture.get(), true);
+    ASSERT_GE(a.page, 0) << i;
+    ASSERT_EQ(a.page, b.page) << i;
+    ASSERT_TRUE(SDL_RectEquals(&a.rect, &b.rect)) << i;
+    if (i > 0) {
+      EXPECT_LT(a.page, pages) << "picture " << i << " waited for its page";
+    }
+    pages = std::max(pages, a.page + 1);
+    if (ahead.OpenAhead()) ++pages;
+    kept.push_back(a);
+  }
+  EXPECT_GE(kept.back().page, 2);
+  EXPECT_FALSE(ahead.OpenAhead()) << "room enough is left";
+  for (const Piece& piece : kept) ahead.Release(piece);
+  EXPECT_FALSE(TextureAtlas(renderer_, false).OpenAhead()) << "a software renderer has no pages";
+}
+
 struct OwnCase {
   const char* name;
   bool shared;

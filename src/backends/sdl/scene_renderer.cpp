@@ -22,6 +22,8 @@ constexpr int kBarDotRadius = 2;
 // How long a frame may spend moving labels and icons into the atlas's pages, and keeping what
 // the worker made, which can wait.
 constexpr std::chrono::microseconds kPromoteBudget{500};
+// A frame that drew within this has time to open the atlas's next page ahead of need.
+constexpr std::chrono::microseconds kLightFrame{1000};
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -221,6 +223,7 @@ void SceneRenderer::Draw(const DrawList& list, const Letterbox& box) {
   text_->EndFrame();
   icons_.EndFrame();
   masks_.EndFrame();
+  if (std::chrono::steady_clock::now() - began < kLightFrame) atlas_->OpenAhead();
 }
 
 // Narrows drawing to the box (in logical pixels) within the screen; false when nothing of it

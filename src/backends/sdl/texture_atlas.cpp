@@ -11,6 +11,9 @@ constexpr int kWhiteSize = 4;  // the white square in every page's corner
 // Each picture is uploaded inside a clear border of one pixel, so that filtering at its edge
 // never picks up a neighbour.
 constexpr int kBorder = 1;
+// The room kept open ahead: the pause panel's pop stores more than a page of pictures (the
+// masks of each step's corners among them) in frames that have none to spare.
+constexpr long kRoomAhead = 3L * TextureAtlas::kPageSize * TextureAtlas::kPageSize / 2;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -133,6 +136,20 @@ Piece TextureAtlas::OwnPage(SDL_Surface* surface) const {
 SDL_Texture* TextureAtlas::White() {
   if (!shared_ || (pages_.empty() && !OpenPage())) return nullptr;
   return pages_.front().texture;
+}
+
+bool TextureAtlas::OpenAhead() {
+  if (!shared_ || pages_.empty()) return false;
+  long room = 0;
+  for (const Page& page : pages_) room += Room(page);
+  if (room >= kRoomAhead) return false;
+  return OpenPage();
+}
+
+long TextureAtlas::Room(const Page& page) {
+  long room = static_cast<long>(kPageSize - page.top) * kPageSize;
+  for (const Shelf& shelf : page.shelves) room += static_cast<long>(kPageSize - shelf.x) * shelf.height;
+  return room;
 }
 
 Piece TextureAtlas::Place(SDL_Surface* surface) {

@@ -58,6 +58,12 @@ class TextureAtlas {
   // The first page, for plain triangles (made now if there is none yet), or nullptr when
   // the atlas is not shared.
   SDL_Texture* White();
+  // Opens the next page now, for a frame with time to spare, while the room left on the pages
+  // is less than a panel's pop may fill: the picture that fits none of them would otherwise
+  // wait for it in a frame that has a lot to store already (about a millisecond on a driver
+  // on the processor, which touches a page's memory whole). Pictures still go on the first
+  // page they fit on. Whether it opened one.
+  bool OpenAhead();
 
   // Every page's white square's corner, in texture coordinates.
   static constexpr SDL_FPoint kWhite{0.0f, 0.0f};
@@ -84,6 +90,8 @@ class TextureAtlas {
   Piece OwnPage(SDL_Surface* surface) const;
   Piece Place(SDL_Surface* surface);
   bool Fit(Page& page, int w, int h, SDL_Rect& rect) const;
+  // The pixels left free on the page, at the ends of its shelves and below them.
+  static long Room(const Page& page);
   bool OpenPage();
 
   SDL_Renderer* renderer_;
