@@ -51,6 +51,7 @@ void BuildTutorialPointers(World& world, GamePlayPanel& panel) {
 
 GamePlayPanel& BuildGamePlayPanel(World& world, GameObject& canvas, GridHolder& grid) {
   GameObject& object = Child(world, canvas, "GamePlayPanel", {}, {1080.0f, 1920.0f});
+  object.mayShow = true;  // the menu's play button shows it
   auto& panel = object.AddComponent<GamePlayPanel>();
   panel.entryTrigger.clear();
 

@@ -388,24 +388,34 @@ TEST(DrawListMayShow, ListsAHiddenPanelsLabelsAndIconsAsItDrawsThemAtRest) {
   EXPECT_EQ(scene.Look().Signature(), hidden.Signature()) << "listing it draws nothing more";
 }
 
-// Only a hidden panel marked as one that may show, whose parent shows, is listed.
+// Only a hidden panel marked as one that may show, whose parent shows, is listed: among what
+// opens with a pop, or, when its animation has no pop (it fades in), among what opens at rest.
 TEST(DrawListMayShow, ListsOnlyAMarkedHiddenPanelUnderWhatShows) {
+  using Visual = engine::Animator::Visual;
   struct Case {
     const char* name;
     bool marked;
     bool screenShown;
     bool panelShown;
-    bool listed;
+    Visual opens;
+    std::size_t popping;
+    std::size_t resting;
   };
-  for (const Case& c : {Case{"marked, hidden", true, true, false, true}, Case{"not marked", false, true, false, false},
-                        Case{"under a hidden screen", true, false, false, false},
-                        Case{"shown", true, true, true, false}}) {
+  for (const Case& c : {Case{"marked, hidden", true, true, false, Visual::Pop, 3, 0},
+                        Case{"marked, hidden, fading in", true, true, false, Visual::FadeIn, 0, 3},
+                        Case{"not marked", false, true, false, Visual::Pop, 0, 0},
+                        Case{"not marked, fading in", false, true, false, Visual::FadeIn, 0, 0},
+                        Case{"under a hidden screen", true, false, false, Visual::FadeIn, 0, 0},
+                        Case{"shown", true, true, true, Visual::Pop, 0, 0}}) {
     PanelScene scene;
+    scene.animator->clips.front().visual = c.opens;
     scene.panel->mayShow = c.marked;
     scene.screen->SetActive(c.screenShown);
     scene.panel->SetActive(c.panelShown);
     scene.Step();
-    EXPECT_EQ(scene.Look().MayShow().size(), c.listed ? 3u : 0u) << c.name;
+    const backends::DrawList list = scene.Look();
+    EXPECT_EQ(list.MayShow().size(), c.popping) << c.name;
+    EXPECT_EQ(list.MayShowAtRest().size(), c.resting) << c.name;
   }
 }
 

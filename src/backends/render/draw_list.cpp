@@ -141,6 +141,7 @@ void DrawList::Build(const engine::World& world) {
   clips_.clear();
   hidden_.clear();
   mayShow_.clear();
+  mayShowAtRest_.clear();
   screen_ = world.ScreenSize();
   unit_ = world.CanvasScale();
   for (const auto& root : world.Roots()) {
@@ -276,11 +277,16 @@ void DrawList::AddMayShow(const engine::GameObject& object, const Node& parent, 
   const bool unshown = std::exchange(unshown_, true);
   Visit(object, Place(object, &parent), nullptr, scope);
   unshown_ = unshown;
+  const auto* animator = First<engine::Animator>(object, Role::Animator);
+  const bool pops = animator && std::any_of(animator->clips.begin(), animator->clips.end(), [](const auto& clip) {
+    return clip.visual == engine::Animator::Visual::Pop;
+  });
+  std::vector<DrawItem>& into = pops ? mayShow_ : mayShowAtRest_;
   for (std::size_t index = items; index < items_.size(); ++index) {
     DrawItem& item = items_[index];
     if (item.kind != DrawItem::Kind::Text && item.kind != DrawItem::Kind::Icon) continue;
     item.clip = -1;  // its clips are not kept
-    mayShow_.push_back(item);
+    into.push_back(item);
   }
   items_.resize(items);
   clips_.resize(clips);

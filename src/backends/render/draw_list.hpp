@@ -80,9 +80,13 @@ class DrawList {
   // in drawing order: a front end may make them ready before they show. Not in the signature.
   const std::vector<DrawItem>& Hidden() const { return hidden_; }
   // The labels and icons of the inactive objects that may show at any moment
-  // (GameObject::mayShow) under objects that show, as they are drawn at rest: a front end may
-  // make them ready at the sizes a pop that opens them starts with. Not in the signature.
+  // (GameObject::mayShow) under objects that show, as they are drawn at rest, of those that
+  // open with a pop: a front end may make them ready at the sizes the pop starts with. Not in
+  // the signature.
   const std::vector<DrawItem>& MayShow() const { return mayShow_; }
+  // The same of those that have no pop to open with (the game screen the menu's button shows):
+  // they are drawn as at rest in the frame they open in.
+  const std::vector<DrawItem>& MayShowAtRest() const { return mayShowAtRest_; }
   std::uint64_t Signature() const { return signature_; }
 
  private:
@@ -116,7 +120,8 @@ class DrawList {
   // `parentSlot`: where the parent's glows go (nullptr for a root, whose glows are not drawn);
   // `scope`: the clip and order of the parent's subtree.
   void Visit(const engine::GameObject& object, const Node& node, std::size_t* parentSlot, Scope scope);
-  // An inactive object that may show: its labels and icons, at rest, into mayShow_.
+  // An inactive object that may show: its labels and icons, at rest, into mayShow_, or into
+  // mayShowAtRest_ when it has no pop to open with.
   void AddMayShow(const engine::GameObject& object, const Node& parent, Scope scope);
   // Whether the object is drawn, within what is visited.
   bool Drawn(const engine::GameObject& object) const;
@@ -151,6 +156,7 @@ class DrawList {
   std::vector<ClipBox> clips_;
   std::vector<DrawItem> hidden_;
   std::vector<DrawItem> mayShow_;
+  std::vector<DrawItem> mayShowAtRest_;
   bool unshown_ = false;  // visiting an object that may show, where every object counts
   // Scratch of SortByOrder, kept for its capacity: (order, index) pairs and the sorted items.
   std::vector<std::pair<int, std::size_t>> keys_;

@@ -124,6 +124,7 @@ class SceneRenderer {
   SDL_Rect clip_{};                   // what the current clip lets through, output pixels
   std::vector<const DrawItem*> unseen_;  // this frame's labels and icons that did not show
   std::size_t nextMayShow_ = 0;          // of the list's MayShow, the next to ask for
+  std::size_t nextAtRest_ = 0;           // of its MayShowAtRest
   float scale_ = 1.0f;
   engine::Vec2 offset_;
   engine::Vec2 output_;  // the whole output's size, pixels
