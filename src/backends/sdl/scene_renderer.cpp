@@ -63,6 +63,9 @@ WholeBox OnWholePixels(SDL_FPoint centre, SDL_FPoint half, float radius) {
   return box;
 }
 
+// How near a half pixel a label's size is taken to be on it, for sizes that went through
+// different scales.
+constexpr float kHalfPixelSlack = 0.01f;
 // The smallest of the sizes below.
 constexpr float kSmallestPopRest = 1.0f / 64.0f;
 // The labels and icons of what may open that a frame asks for: each costs a lookup for each
@@ -505,8 +508,17 @@ bool SceneRenderer::Ask(const DrawItem& item, float popRaster, bool now) {
     }
     return drawn;
   }
-  const int pixels = static_cast<int>(std::lround(item.fontSize * item.textScale * raster));
+  const float exact = item.fontSize * item.textScale * raster;
+  const int pixels = static_cast<int>(std::lround(exact));
   if (pixels >= 2) text_->Ahead(*item.name, item.bold, pixels, rgb, item.size.x * raster, now);
+  // On a half pixel (a caption of 38 drawn at 9.5) the frame that draws it may round the other
+  // way: its scale is a pop's, which differs from this one in its last bits. On a graphics card
+  // only, as the asks of what may open (see Prepare).
+  const float below = std::floor(exact);
+  if (!software_ && std::fabs(exact - below - 0.5f) < kHalfPixelSlack) {
+    const int other = pixels == static_cast<int>(below) ? pixels + 1 : pixels - 1;
+    if (other >= 2) text_->Ahead(*item.name, item.bold, other, rgb, item.size.x * raster, false);
+  }
   return pixels >= 2;
 }
 
