@@ -466,6 +466,9 @@ TEST(ClipFile, NeverOpensAFileOfAnotherBuildOrRateNorOneCutOrChanged) {
 }
 
 TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
+  constexpr std::size_t kWindow = VoiceMixer::kWindow;
+  // Two windows and a part of one, as the music is many and a part.
+  constexpr std::size_t kLong = 2 * kWindow + 3616;
   struct Case {
     const char* name;
     std::vector<MixedVoice> voices;
@@ -482,12 +485,12 @@ TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
       {"volumes beyond the ends clamp", {{0, 300, 1.7f, true}, {1, 300, -0.5f, true}}, 2, {333}},
       {"music under a loud one-shot, which ends", {{0, 4000, 0.6f, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048}},
       {"three voices on three output channels", {{0, 700, 0.3f, true}, {1, 900, 0.9f, true}, {4, 50, 1.0f, false}}, 3, {129, 1000}},
-      {"music from its file, round its loop", {{0, 20000, 0.7f, true, true}}, 2, std::vector<std::size_t>(24, 2048)},
-      {"music from its file, the loop's seam inside buffers", {{0, 20000, 1.0f, true, true}}, 1, {1000, 7000, 9000, 3000, 8000, 8192}},
-      {"music from its file, each window read when needed", {{0, 20000, 0.6f, true, true}}, 2, {9000, 8192, 5000, 3000, 700, 9000}, false},
+      {"music from its file, round its loop", {{0, kLong, 0.7f, true, true}}, 2, std::vector<std::size_t>(kLong / 2048 + 4, 2048)},
+      {"music from its file, the loop's seam inside buffers", {{0, kLong, 1.0f, true, true}}, 1, {1000, kWindow - 1000, kWindow + 9, 3000, kWindow - 9, kWindow, kLong}},
+      {"music from its file, each window read when needed", {{0, kLong, 0.6f, true, true}}, 2, {kWindow + 808, kWindow, 5000, 3000, 700, kWindow + 808}, false},
       {"music from a file shorter than a window", {{0, 1000, 1.0f, true, true}}, 1, {2048, 2048, 333}},
-      {"two voices from their files, a one-shot ends", {{0, 20000, 0.6f, true, true}, {1, 9000, 1.0f, false, true}}, 2, std::vector<std::size_t>(6, 4096)},
-      {"music from its file under a held one-shot", {{0, 20000, 0.6f, true, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048, 2048}},
+      {"two voices from their files, a one-shot ends", {{0, kLong, 0.6f, true, true}, {1, kWindow + 808, 1.0f, false, true}}, 2, std::vector<std::size_t>(kLong / 4096 + 2, 4096)},
+      {"music from its file under a held one-shot", {{0, kLong, 0.6f, true, true}, {2, 2500, 1.0f, false}}, 2, {2048, 2048, 2048}},
   };
   ScratchFolder folder;
   for (const Case& test : cases) {

@@ -45,8 +45,10 @@ class VoiceMixer {
     Window samples;
   };
 
-  // Samples a voice reads from its file at a time: a file read every few buffers.
-  static constexpr std::size_t kWindow = 8192;
+  // Samples a voice reads from its file at a time (32 KiB, 0.37 s): a read every eight
+  // buffers. A read costs about 12 us and 0.6 us a KiB on a cold cache, so smaller windows
+  // would cost the still screen more, larger ones little less.
+  static constexpr std::size_t kWindow = 16384;
 
   // Starts `clip` on the channel from its beginning, in place of what it played; without
   // samples the voice waits for Supply.
