@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -399,6 +400,35 @@ TEST_F(SqlitePreferenceStoreTest, NoSetSyncsAfterOpeningOrAFlush) {
     EXPECT_EQ(SqlitePreferenceStore::Open(File())->GetInt("coins"), 4);
   }
   EXPECT_TRUE(Errors().empty());
+}
+
+// The write lock held by another connection (the store's worker starting the log over, or a
+// second copy of the game): a set waits for it as long as it is held, up to a second; past
+// that the value is kept pending and written by the next set that can write.
+TEST_F(SqlitePreferenceStoreTest, ASetWaitsForAWriteLockHeldElsewhereUpToASecond) {
+  auto store = SqlitePreferenceStore::Open(File());
+  ASSERT_NE(store, nullptr);
+  store->WaitForFlush();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  for (const int holdMs : {30, 1500}) {
+    SCOPED_TRACE("held for " + std::to_string(holdMs) + " ms");
+    const std::string key = Numbered("held", holdMs);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->SetString(key, "2,4,8");
+    release.join();
+    const bool waited = holdMs < 1000;
+    EXPECT_EQ(RawText(File(), key).has_value(), waited);
+    EXPECT_EQ(Errors().size(), waited ? 0u : 1u);
+  }
+  sqlite3_close(other);
+  store->SetString("after", "16");
+  EXPECT_EQ(RawText(File(), "held1500"), "2,4,8");
+  EXPECT_EQ(RawText(File(), "after"), "16");
 }
 
 struct DamageCase {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -34,10 +35,14 @@ constexpr int kCheckpointPages = 256;
 // writer that never pauses (a key set every frame) can keep from happening. Past this many
 // frames the worker forces the restart; see MakeDurable.
 constexpr int kRestartFrames = 4096;
-// Locks are only ever contended by another process on the same file (a second copy of the
-// game); wait a little for it rather than dropping the write.
+// How long a write waits for a lock held elsewhere before it gives up (the value is then
+// kept pending): a second copy of the game on the same file may hold one for a while.
 constexpr int kMainBusyMs = 1000;
 constexpr int kWorkerBusyMs = 5000;
+// The main thread's wait between tries. The store's own worker holds the write lock for a
+// sync of a few milliseconds at most; SQLite's own busy wait sleeps 1, 2, 5, 10 ms between
+// tries, and so would hold a set up to twice as long as the lock is held.
+constexpr std::chrono::microseconds kMainBusyStep{20};
 
 struct CloseDb {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -331,6 +336,15 @@ bool MoveAside(const fs::path& file, const std::string& reason) {
   return true;
 }
 
+// Syncs the connection's handle on the log directly; SQLITE_CANTOPEN when it has none open.
+int SyncLog(sqlite3* db) {
+  sqlite3_file* wal = nullptr;
+  int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+  if (rc != SQLITE_OK) return rc;
+  if (wal == nullptr || wal->pMethods == nullptr) return SQLITE_CANTOPEN;
+  return wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+}
+
 // Whether a key already holds this value of this type.
 template <class T, class V>
 bool Holds(const engine::PreferenceStore::Value* current, const V& value) {
@@ -366,6 +380,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* db, sqlite3* workerDb)
     : file_(std::move(file)), db_(db), workerDb_(workerDb) {
   sqlite3_wal_hook(db_, &SqlitePreferenceStore::OnWalCommit, this);
+  // From here on the worker shares the file (while opening, only another process could).
+  sqlite3_busy_handler(db_, &SqlitePreferenceStore::OnMainBusy, this);
   // A first pass at open: the log a closed store leaves is gone, and the first set would
   // otherwise start it (and sync its header) on the main thread.
   requested_ = 1;
@@ -507,6 +523,15 @@ int SqlitePreferenceStore::OnWalCommit(void* self, sqlite3*, const char*, int wa
   return SQLITE_OK;
 }
 
+int SqlitePreferenceStore::OnMainBusy(void* self, int tries) {
+  auto& since = static_cast<SqlitePreferenceStore*>(self)->busySince_;
+  const auto now = std::chrono::steady_clock::now();
+  if (tries == 0) since = now;
+  if (now - since >= std::chrono::milliseconds(kMainBusyMs)) return 0;
+  std::this_thread::sleep_for(kMainBusyStep);
+  return 1;
+}
+
 void SqlitePreferenceStore::RequestWorkerPass() {
   {
     std::lock_guard lock(mutex_);
@@ -544,13 +569,7 @@ bool SqlitePreferenceStore::MakeDurable() {
   if (!copied) {
     // Part of the log was held back (a reader in another process, say), and the log may not
     // have been synced. It still holds every committed set, so sync it directly.
-    sqlite3_file* wal = nullptr;
-    rc = sqlite3_file_control(workerDb_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
-    if (rc == SQLITE_OK && wal != nullptr && wal->pMethods != nullptr) {
-      rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
-    } else if (rc == SQLITE_OK) {
-      rc = SQLITE_CANTOPEN;
-    }
+    rc = SyncLog(workerDb_);
     if (rc != SQLITE_OK) {
       Log::Warning("Preferences: could not make " + Quoted(file_) +
                    " safe against power loss: " + sqlite3_errstr(rc));
@@ -574,9 +593,11 @@ void SqlitePreferenceStore::StartLogOver() {
   // The rows rewritten as they are: each changed and changed back, in place (a kind of 0 or 1
   // takes no bytes), since SQLite skips writing a row that is unchanged. Not the first page
   // (the layout version), which a crash would leave in the log to mask a damaged file header;
-  // that only when there is no row. A set
-  // that comes meanwhile waits for this write (SQLite's busy wait: a millisecond at least), as
-  // it would otherwise have waited for the sync itself.
+  // that only when there is no row. A set that comes meanwhile waits for this write
+  // (OnMainBusy), as it would otherwise have waited for the sync itself. The first sync of a
+  // connection's handle on the log also syncs the directory: done here, before the write
+  // lock is taken, so that such a set waits for the new header's sync alone.
+  SyncLog(workerDb_);
   const int before = sqlite3_total_changes(workerDb_);
   int rc = sqlite3_exec(workerDb_,
                         "BEGIN IMMEDIATE; UPDATE prefs SET kind = 1 - kind; UPDATE prefs SET kind = 1 - kind; COMMIT",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,9 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   SqlitePreferenceStore(std::filesystem::path file, sqlite3* db, sqlite3* workerDb);
 
   static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walPages);
+  // The main connection's busy handler: tries again every few tens of microseconds while a
+  // lock is held, giving up after as long as SQLite's own wait did while the store opened.
+  static int OnMainBusy(void* self, int tries);
   void RequestWorkerPass();
   void WorkerLoop();
   // Returns whether the log is now all copied into the file.
@@ -75,6 +79,7 @@ class SqlitePreferenceStore : public engine::MemoryPreferenceStore {
   sqlite3_stmt* setText_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   bool writeFailing_ = false;
+  std::chrono::steady_clock::time_point busySince_;  // when the main connection's wait began
   // What could not be written (a full disk): kept in memory and written once the store
   // works again, at the next set, flush or close.
   std::set<std::string, std::less<>> pendingKeys_;
