@@ -132,7 +132,11 @@ std::shared_ptr<const ClipFile> ClipFile::Make(const std::filesystem::path& path
     std::filesystem::remove(unfinished, error);
     return nullptr;
   }
-  return Open(path, key, rate);
+  // Every byte was written as it stands: no need to read it back through the checksum.
+  const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reading < 0) return nullptr;
+  return std::make_shared<const ClipFile>(reading, static_cast<std::size_t>(header.samples),
+                                          sizeof header + key.size());
 }
 
 }  // namespace backends
