@@ -37,7 +37,7 @@ void BuildGamePlay(engine::World& world, const GameServices& services) {
   auto& palette = controllers.AddComponent<BlockPaletteSetting>();
   palette.grid = &grid;
   palette.standardColors = BlockColors();
-  palette.colorBlindColors = ColorBlindBlockColors();
+  palette.colorBlindColors = &ColorBlindBlockColors;
   auto& fit = canvas.AddComponent<ResulotionManager>();
   fit.canvas = &scaler;
   fit.line = grid.lineParent;

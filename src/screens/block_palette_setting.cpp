@@ -23,7 +23,7 @@ void BlockPaletteSetting::ColorBlindBtn() {
 // otherwise keep a face from the other palette.
 void BlockPaletteSetting::Apply() {
   if (!grid) return;
-  grid->blockColors = IsColorBlind() ? colorBlindColors : standardColors;
+  grid->blockColors = IsColorBlind() && colorBlindColors ? std::span(colorBlindColors()) : standardColors;
   for (Tile* tile : grid->tiles) {
     if (!tile || !tile->image) continue;
     const std::optional<long> exponent = engine::PowerOfTwoExponent(tile->num);

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -18,9 +19,10 @@ class BlockPaletteSetting : public engine::Behaviour<BlockPaletteSetting> {
   static constexpr std::string_view colorBlindPaletteKey = "colorBlindPalette";
 
   GridHolder* grid = nullptr;
-  // Views of palettes that last as long as the program.
+  // A view of a palette that lasts as long as the program.
   std::span<const engine::Color> standardColors;
-  std::span<const engine::Color> colorBlindColors;
+  // Makes the other palette the first time it is asked for: most players never choose it.
+  const std::vector<engine::Color>& (*colorBlindColors)() = nullptr;
 
   BlockPaletteSetting() : Behaviour(false) {}
   // Hands the stored choice to the board and recolours the tiles it already has.
