@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/component.hpp"
@@ -11,10 +12,10 @@ namespace engine {
 // `color`, with rounded corners and a partial fill for bars and radial timers.
 class Image : public Behaviour<Image> {
  public:
-  enum class FillMethod { None, Horizontal, Vertical, Radial };
+  enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial };
   // Horizontal: from the left (Start) or right (End). Vertical: from the bottom or top.
   // Radial: clockwise from the top (Start) or counter-clockwise (End).
-  enum class FillOrigin { Start, End };
+  enum class FillOrigin : std::uint8_t { Start, End };
 
   Image() : Behaviour(false) {}
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class TextAlignment { Left, Center, Right };
+enum class TextAlignment : std::uint8_t { Left, Center, Right };
 
 // A text label drawn in the object's rectangle.
 class Text : public Behaviour<Text> {

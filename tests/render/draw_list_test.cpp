@@ -13,6 +13,7 @@
 #include "board/tile.hpp"
 #include "engine/animator.hpp"
 #include "engine/clip_rect.hpp"
+#include "engine/draw_order.hpp"
 #include "engine/game_object.hpp"
 #include "engine/image.hpp"
 #include "engine/memory_preference_store.hpp"
@@ -159,6 +160,43 @@ TEST(DrawListClip, HoldsTheSubtreeInsideTheRectangleAndItsAncestorsClips) {
   EXPECT_TRUE(std::any_of(list.Items().begin(), list.Items().end(), [&](const backends::DrawItem& item) {
     return item.kind == backends::DrawItem::Kind::Shape && item.clip == 0;
   })) << "the tile's own face";
+}
+
+// In a sorting group the items go by draw order, and where orders are equal in the order of
+// the hierarchy; the orders below make one long cycle, several short ones and items in place.
+TEST(DrawListOrder, PutsASortingGroupInItsOrdersKeepingTheHierarchysOrderAmongEquals) {
+  struct Case {
+    const char* name;
+    std::vector<int> orders;  // of the group's children, in hierarchy order
+  };
+  for (const Case& c : {Case{"reversed", {5, 4, 3, 2, 1, 0}}, Case{"rotated", {1, 2, 3, 4, 5, 0}},
+                        Case{"ties", {2, 0, 1, 0, 2, 1, 0}}, Case{"pairs swapped", {1, 0, 3, 2, 4}},
+                        Case{"one moves back", {0, 0, 3, 1, 1, 2}}}) {
+    Scene scene;
+    engine::GameObject& group = scene.world.CreateObject("Group", scene.world.Find("Canvas"));
+    group.AddComponent<engine::SortingGroup>();
+    std::vector<const std::string*> names;
+    for (std::size_t i = 0; i < c.orders.size(); ++i) {
+      engine::GameObject& child = scene.world.CreateObject("Child", &group);
+      auto& icon = child.AddComponent<engine::Image>();
+      icon.sprite = "icon" + std::to_string(i);
+      child.AddComponent<engine::DrawOrder>().order = c.orders[i];
+      names.push_back(&icon.sprite);
+    }
+    scene.Step();
+    std::vector<std::size_t> expected(c.orders.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](std::size_t a, std::size_t b) { return c.orders[a] < c.orders[b]; });
+
+    const backends::DrawList list = scene.Look();
+    std::vector<std::size_t> drawn;
+    for (const backends::DrawItem& item : list.Items()) {
+      const auto at = std::find(names.begin(), names.end(), item.name);
+      if (at != names.end()) drawn.push_back(static_cast<std::size_t>(at - names.begin()));
+    }
+    EXPECT_EQ(drawn, expected) << c.name;
+  }
 }
 
 // While a chain is held, each of its tiles keeps a rim of its own, and the line joining them

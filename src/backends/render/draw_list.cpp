@@ -293,7 +293,8 @@ void DrawList::AddMayShow(const engine::GameObject& object, const Node& parent, 
 }
 
 // Stable by draw order: the orders and places are sorted as pairs, then each item is moved
-// once (a stable sort of the items themselves moves each of them many times).
+// once (a stable sort of the items themselves moves each of them many times), in place, along
+// the cycles of the order, so that no second list of items is kept.
 void DrawList::SortByOrder(std::size_t first) {
   const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(first);
   auto before = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
@@ -301,9 +302,20 @@ void DrawList::SortByOrder(std::size_t first) {
   keys_.clear();
   for (std::size_t index = first; index < items_.size(); ++index) keys_.emplace_back(items_[index].order, index);
   std::sort(keys_.begin(), keys_.end());  // equal orders keep their places
-  sorted_.clear();
-  for (const auto& key : keys_) sorted_.push_back(std::move(items_[key.second]));
-  std::move(sorted_.begin(), sorted_.end(), begin);
+  // keys_[k].second: where the item that goes to first + k is now; set to first + k once it is there.
+  for (std::size_t start = 0; start < keys_.size(); ++start) {
+    if (keys_[start].second == first + start) continue;
+    DrawItem held = std::move(items_[first + start]);
+    for (std::size_t to = start;;) {
+      const std::size_t from = std::exchange(keys_[to].second, first + to);
+      if (from == first + start) {
+        items_[first + to] = std::move(held);
+        break;
+      }
+      items_[first + to] = std::move(items_[from]);
+      to = from - first;
+    }
+  }
 }
 
 int DrawList::Narrow(const engine::ClipRect& rect, const engine::GameObject& object, const Node& node, int parentClip) {

@@ -22,16 +22,14 @@ class World;
 namespace backends {
 
 // One thing to draw, resolved to the logical screen: where it is after every position,
-// scale, tween and animation pose, and how opaque after every fade.
+// scale, tween and animation pose, and how opaque after every fade. The fields go by size, the
+// small ones last, so that the lists of a frame take no padding.
 struct DrawItem {
-  enum class Kind { Shape, Icon, Text, Line, Burst, Trail, Glow, Ring };
-  Kind kind = Kind::Shape;
+  enum class Kind : std::uint8_t { Shape, Icon, Text, Line, Burst, Trail, Glow, Ring };
   engine::Vec2 centre;  // logical pixels
   engine::Vec2 size;    // logical pixels
   float radius = 0.0f;  // corner radius, logical pixels
   engine::Color color;
-  engine::Image::FillMethod fillMethod = engine::Image::FillMethod::None;
-  engine::Image::FillOrigin fillOrigin = engine::Image::FillOrigin::Start;
   float fillAmount = 1.0f;
   // The sprite name of an icon, the string of a text; owned by the component.
   const std::string* name = nullptr;
@@ -41,8 +39,6 @@ struct DrawItem {
   // The part of its scale that is a pop in progress (1 at rest): a front end may draw a label
   // or icon as at rest, scaled by it, rather than render it anew at every size of the pop.
   float pop = 1.0f;
-  bool bold = false;
-  engine::TextAlignment alignment = engine::TextAlignment::Center;
   // A line's end points and width.
   engine::Vec2 start;
   engine::Vec2 end;
@@ -55,6 +51,11 @@ struct DrawItem {
   int clip = -1;
   // Its place within its sorting group (DrawOrder).
   int order = 0;
+  engine::Image::FillMethod fillMethod = engine::Image::FillMethod::None;
+  engine::Image::FillOrigin fillOrigin = engine::Image::FillOrigin::Start;
+  engine::TextAlignment alignment = engine::TextAlignment::Center;
+  Kind kind = Kind::Shape;
+  bool bold = false;
   // A shape that covers the whole screen: a front end draws it over the whole window, bars
   // included.
   bool fullWindow = false;
@@ -158,9 +159,8 @@ class DrawList {
   std::vector<DrawItem> mayShow_;
   std::vector<DrawItem> mayShowAtRest_;
   bool unshown_ = false;  // visiting an object that may show, where every object counts
-  // Scratch of SortByOrder, kept for its capacity: (order, index) pairs and the sorted items.
+  // Scratch of SortByOrder, kept for its capacity: (order, index) pairs.
   std::vector<std::pair<int, std::size_t>> keys_;
-  std::vector<DrawItem> sorted_;
   std::uint64_t signature_ = 0;
   engine::Vec2 screen_;
   float unit_ = 1.0f;
