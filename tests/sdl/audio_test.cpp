@@ -533,6 +533,24 @@ TEST(VoiceMixer, EveryBufferIsTheClippedSumOfItsVoices) {
   }
 }
 
+TEST(VoiceMixer, AStreamedVoiceWantsEachWindowOnceAsItMovesIntoTheOneBefore) {
+  constexpr std::size_t kWindow = VoiceMixer::kWindow;
+  constexpr std::size_t kBuffer = 2048;
+  ScratchFolder folder;
+  VoiceMixer mixer;
+  mixer.Start(0, {"music", Streamed(Kept(folder.Path() / "music", LoudSamples(3 * kWindow, 5))), 0, 1.0f, true});
+  std::vector<std::int16_t> out(2 * kBuffer);
+  std::vector<std::size_t> readAfter;
+  for (std::size_t buffer = 0; buffer < 4 * kWindow / kBuffer; ++buffer) {
+    mixer.Mix(out.data(), kBuffer, 2);
+    if (ReadAhead(mixer)) readAfter.push_back(buffer);
+  }
+  // The first window is read as it starts to play; each next one, round the loop, after the
+  // buffer that went into the window before it, and never again while that one plays.
+  constexpr std::size_t kPerWindow = kWindow / kBuffer;
+  EXPECT_EQ(readAfter, (std::vector<std::size_t>{0, kPerWindow, 2 * kPerWindow, 3 * kPerWindow}));
+}
+
 TEST(VoiceMixer, AVoiceWhoseFileFailsFallsSilentUntilItsClipIsHeldThenGoesOnFromThere) {
   constexpr std::size_t kWindow = VoiceMixer::kWindow;
   ScratchFolder folder;

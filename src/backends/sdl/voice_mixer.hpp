@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/clip_file.hpp"
@@ -63,22 +64,24 @@ class VoiceMixer {
   // loops wrap round. A voice whose next window has not been delivered reads it here.
   void Mix(std::int16_t* out, std::size_t frames, int channels);
 
-  // The window a voice will need after the ones it has, if any.
-  std::optional<Read> NextRead();
+  // The window a voice will need after the ones it has, if any. The audio thread asks after
+  // every buffer, and a window is due after one in eight: the others answer from a flag.
+  std::optional<Read> NextRead() { return readDue_ ? DueRead() : std::nullopt; }
   // Hands a window read for NextRead to its voice, if it still plays that file.
   void Deliver(Read read);
   // The clip whose file could not be read since the last call, if any: its voices wait,
   // silent, until Supply gives it again.
-  std::optional<std::string> TakeFailure();
+  std::optional<std::string> TakeFailure() { return failure_ ? std::exchange(failure_, std::nullopt) : std::nullopt; }
 
  private:
   // A channel's voice with what the mix reads kept beside it, so that the audio thread's
-  // wake-up touches little memory: the samples in reach (the whole clip held, or the window
-  // read from its file), which sample of the clip they start at, the clip's length (0 while
-  // it waits) and the volume in 1/256 steps; then the window read ahead, if any (`aheadCount`
-  // samples from the clip's `aheadAt`).
+  // wake-up touches little memory: the file it plays from, if any, the samples in reach (the
+  // whole clip held, or the window read from its file), which sample of the clip they start
+  // at, the clip's length (0 while it waits) and the volume in 1/256 steps; then the window
+  // read ahead, if any (`aheadCount` samples from the clip's `aheadAt`).
   struct Channel {
     Voice voice;
+    const ClipFile* file = nullptr;
     std::span<const std::int16_t> samples;
     std::size_t at = 0;
     std::size_t length = 0;
@@ -99,7 +102,12 @@ class VoiceMixer {
   template <typename Take>
   std::size_t Advance(Channel& channel, std::size_t frames, Take take);
 
+  // NextRead's search, and whether a window may be due: set when a voice starts, gets its
+  // clip or moves to another window, cleared when a search finds none.
+  std::optional<Read> DueRead();
+
   std::vector<Channel> channels_;
+  bool readDue_ = false;
   std::vector<std::int32_t> sum_;
   std::optional<std::string> failure_;
 };
