@@ -13,7 +13,10 @@
 #include "backends/analytics/file_analytics_client.hpp"
 #include "support/log_capture.hpp"
 
-// Named in the reports: outside any anonymous namespace, so the symbol is exported.
+namespace backends {
+
+// Named in the reports: in the game's namespace and outside any anonymous one, so the symbol
+// is exported as the game's own are (cmake/exports.list).
 __attribute__((noinline)) void TarnveltCrashTestRaise(int signal) {
   std::raise(signal);
   _exit(5);  // not reached; keeps the call to raise from being a tail call, so the frame shows
@@ -30,7 +33,6 @@ __attribute__((noinline)) unsigned long TarnveltCrashTestRecurse(unsigned long d
   return depth == 0 ? 0 : TarnveltCrashTestRecurse(depth + 1) + static_cast<unsigned long>(room[0]);
 }
 
-namespace backends {
 namespace {
 
 namespace fs = std::filesystem;
