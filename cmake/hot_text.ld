@@ -3,6 +3,7 @@ SECTIONS {
   .text.tarnvelt_hot : {
     *crt1.o(.text)
     *crtbegin*.o(.text)
+    *(.text._ZN8backends12TextureAtlas9OpenAheadEv)
     *(.text._ZNSt6locale5_ImplC2Em)
     *(.text._ZNSt7__cxx1110moneypunctIcLb1EE24_M_initialize_moneypunctEP15__locale_structPKc)
     *(.text._ZNKSt5ctypeIwE19_M_convert_to_wmaskEt)
@@ -1298,3 +1299,10 @@ SECTIONS {
   }
 }
 INSERT BEFORE .text;
+SECTIONS {
+  .eh_frame : ONLY_IF_RO {
+    KEEP (*libtarnvelt_analytics.a:crash_reporter.cpp.o(.eh_frame))
+    KEEP (*(.eh_frame)) *(.eh_frame.*)
+  }
+}
+INSERT AFTER .eh_frame_hdr;

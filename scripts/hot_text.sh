@@ -91,10 +91,23 @@ fi
   # The C start files' code, which every start runs; callgrind names it "(below main)".
   echo "    *crt1.o(.text)"
   echo "    *crtbegin*.o(.text)"
+  # The atlas opens its next page only after a frame drawn in less than a light frame's time,
+  # which callgrind's slowed runs never draw; the menu does, natively.
+  echo "    *(.text._ZN8backends12TextureAtlas9OpenAheadEv)"
   # Each function's own section (-ffunction-sections); its cold part stays with the rest.
   sed 's/^/    /' "$work/hot"
   echo "  }"
   echo "}"
   echo "INSERT BEFORE .text;"
+  # The crash reporter's unwind entries first, beside the search table that finds them: its
+  # warm-up unwinds a frame at every start, and the entry it read, somewhere in the middle,
+  # made 64 KiB more of the table resident.
+  echo "SECTIONS {"
+  echo "  .eh_frame : ONLY_IF_RO {"
+  echo "    KEEP (*libtarnvelt_analytics.a:crash_reporter.cpp.o(.eh_frame))"
+  echo "    KEEP (*(.eh_frame)) *(.eh_frame.*)"
+  echo "  }"
+  echo "}"
+  echo "INSERT AFTER .eh_frame_hdr;"
 } >cmake/hot_text.ld
 echo "hot_text: $count sections in cmake/hot_text.ld"
