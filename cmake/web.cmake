@@ -38,7 +38,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # For a download: the small allocator, and the optimiser's size passes at the link.
 add_link_options(-sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMALLOC=emmalloc $<$<CONFIG:MinSizeRel>:-Oz>)
 
-tarnvelt_engine_layer(BOOST)
+tarnvelt_layer(tarnvelt_engine DIRS engine)
 target_include_directories(tarnvelt_engine SYSTEM PUBLIC ${tarnvelt_web_include})
 tarnvelt_layer(tarnvelt_game DIRS board progression tutorial screens ads feedback PUBLIC tarnvelt_engine)
 tarnvelt_scene_layer()

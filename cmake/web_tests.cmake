@@ -9,8 +9,6 @@ if(TARNVELT_GTEST_SOURCE)
   add_subdirectory(${TARNVELT_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL SYSTEM)
   enable_testing()
   file(GLOB tarnvelt_support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
-  # GMP's stream output for a libc++ build; Boost's integers print themselves.
-  list(FILTER tarnvelt_support_sources EXCLUDE REGEX "gmp_streams\\.cpp$")
   add_library(tarnvelt_test_support STATIC ${tarnvelt_support_sources})
   target_include_directories(tarnvelt_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(tarnvelt_test_support PUBLIC tarnvelt_app tarnvelt_scene GTest::gtest)

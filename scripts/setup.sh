@@ -15,7 +15,7 @@ done
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libgmp-dev libsqlite3-dev
+  libsqlite3-dev
   libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-dejavu-core

@@ -1,5 +1,6 @@
 #include "engine/big_integer.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,7 +24,18 @@ std::optional<BigInteger> ParseBigInteger(std::string_view text) {
   return value;
 }
 
-std::string ToDecimal(const BigInteger& value) { return value.str(); }
+std::string ToDecimal(const BigInteger& value) {
+  // Most values in play fit a machine word, and the general conversion costs many times more.
+  const auto& backend = value.backend();
+  if (backend.size() == 1) {
+    char digits[24];
+    char* begin = digits;
+    if (backend.sign()) *begin++ = '-';
+    const auto [end, error] = std::to_chars(begin, digits + sizeof digits, *backend.limbs());
+    return std::string(digits, end);
+  }
+  return value.str();
+}
 
 double ToDouble(const BigInteger& value) {
   if (value == 0) return 0.0;
@@ -47,7 +59,7 @@ BigInteger FromDouble(double value) {
   return BigInteger(std::trunc(value));
 }
 
-std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
+std::optional<long> PowerOfTwoExponentBeyondWord(const BigInteger& value) {
   if (value <= 0 || mp::lsb(value) != mp::msb(value)) return std::nullopt;
   return static_cast<long>(mp::msb(value));
 }
@@ -55,11 +67,6 @@ std::optional<long> PowerOfTwoExponent(const BigInteger& value) {
 unsigned long BitLength(const BigInteger& value) {
   if (value == 0) return 0;
   return static_cast<unsigned long>(value < 0 ? mp::msb(BigInteger(-value)) : mp::msb(value)) + 1;
-}
-
-std::optional<std::uint64_t> ToWord(const BigInteger& value) {
-  if (value < 0 || value > std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
-  return value.convert_to<std::uint64_t>();
 }
 
 }  // namespace engine
