@@ -113,6 +113,23 @@ TEST_F(LabelWorkerTest, RendersWhatIsAskedAheadAsTheDrawingThreadsFacesDo) {
   }
 }
 
+// Faces handed to the worker are its own from then on, even when an icon started it: it
+// renders with them and opens no set of its own (these files do not exist).
+TEST_F(LabelWorkerTest, RendersWithTheFacesItIsHanded) {
+  LabelWorker worker(backends::FontFiles{"/nonexistent/regular.ttf", "/nonexistent/bold.ttf"});
+  worker.WantIcon({"coin", 36, 0xffffff}, false);
+  std::string error;
+  worker.Adopt(backends::LabelFaces::Open(*fonts_, error));
+  const LabelKey key{"Best score", true, 28, 0xffcc00};
+  worker.Want(LabelKeyEqual::View(key), 0.0f, false);
+  const Finished finished = FinishedThrough(worker, key);
+  ASSERT_EQ(finished.size(), 1u);
+  const LabelRaster own = faces_->Render(LabelKeyEqual::View(key));
+  ASSERT_TRUE(own.inked && finished[0].second.inked);
+  EXPECT_EQ(finished[0].second.width, own.width);
+  EXPECT_EQ(Pixels(finished[0].second.inked.get()), Pixels(own.inked.get()));
+}
+
 // A label the drawing thread takes is handed over once: taken when it is ready, else no longer
 // asked for (or, when it is being rendered, handed over with the finished ones); never twice.
 TEST_F(LabelWorkerTest, ALabelIsHandedOverOnceAndOneNeverAskedNotAtAll) {

@@ -57,6 +57,11 @@ void LabelWorker::Want(const LabelKeyView& key, float room, bool now) {
   Queue({LabelKey{std::string(key.text), key.bold, key.pixelSize, key.rgb}, room, now, false});
 }
 
+void LabelWorker::Adopt(std::unique_ptr<LabelFaces> faces) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  adopted_ = std::move(faces);
+}
+
 void LabelWorker::WantIcon(const IconKey& key, bool now) { Queue({IconJobKey(key), 0.0f, now, true}); }
 
 std::optional<LabelRaster> LabelWorker::Take(const LabelKeyView& key) {
@@ -116,10 +121,21 @@ std::optional<LabelWorker::Job> LabelWorker::Next(std::unique_lock<std::mutex>& 
   return job;
 }
 
+LabelFaces* LabelWorker::Faces(std::unique_ptr<LabelFaces>& faces) {
+  if (!faces) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    faces = std::move(adopted_);
+  }
+  if (!faces) {
+    // Opened here, not on the drawing thread, which has faces of its own.
+    std::string error;
+    faces = LabelFaces::Open(fonts_, error);
+  }
+  return faces.get();
+}
+
 void LabelWorker::Run() {
-  std::string error;
-  // Opened here, not on the drawing thread: they are of no use to the first frame.
-  const std::unique_ptr<LabelFaces> faces = LabelFaces::Open(fonts_, error);
+  std::unique_ptr<LabelFaces> own;
   std::unique_lock<std::mutex> lock(mutex_);
   while (std::optional<Job> job = Next(lock)) {
     lock.unlock();
@@ -127,7 +143,7 @@ void LabelWorker::Run() {
     LabelRaster::Surface icon;
     if (job->icon) {
       icon.reset(RasterizeIcon(IconSvg(job->key.text), job->key.pixelSize, job->key.rgb));
-    } else if (faces) {
+    } else if (LabelFaces* faces = Faces(own)) {
       const LabelKeyView view = LabelKeyEqual::View(job->key);
       LabelRaster raster = faces->Render(view);
       const int fitted = FittedSize(view.pixelSize, raster.width, job->room);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,17 +27,21 @@ struct IconKey {
   bool operator==(const IconKey&) const = default;
 };
 
-// Renders labels (with faces of its own) and rasterises icons on a thread of its own, so that
-// the labels and icons a frame will need soon (the later sizes of a pop, what a cover hides)
-// are ready when it comes, and the new ones of a frame are made two at a time. The pixels are
-// the same as the drawing thread's own faces and rasteriser make. Started when first asked;
-// asleep when nothing is asked.
+// Renders labels and rasterises icons on a thread of its own, so that the labels and icons a
+// frame will need soon (the later sizes of a pop, what a cover hides) are ready when it comes,
+// and the new ones of a frame are made two at a time. The pixels are the same as the drawing
+// thread's own faces and rasteriser make. Started when first asked; asleep when nothing is
+// asked. Its faces are the ones handed to it (Adopt), else a set it opens for its first label.
 class LabelWorker {
  public:
   explicit LabelWorker(FontFiles fonts);
   ~LabelWorker();
   LabelWorker(const LabelWorker&) = delete;
   LabelWorker& operator=(const LabelWorker&) = delete;
+
+  // Faces for its labels, used from then on by its thread alone; for before its first label,
+  // so that it opens none of its own (a set holds about 0.4 MiB once it has shaped labels).
+  void Adopt(std::unique_ptr<LabelFaces> faces);
 
   // Asks for the label (and, when it is wider than `room`, for it at the size that fits:
   // FittedSize) unless it is asked already. `now`: for this frame, rendered before what is
@@ -71,8 +76,12 @@ class LabelWorker {
   void Queue(Job job);
   std::vector<std::pair<IconKey, LabelRaster::Surface>>::iterator FinishedIcon(const IconKey& key);
 
+  // The faces for the next label, from Adopt or else opened; its thread's alone once taken.
+  LabelFaces* Faces(std::unique_ptr<LabelFaces>& faces);
+
   FontFiles fonts_;
   std::mutex mutex_;
+  std::unique_ptr<LabelFaces> adopted_;  // until its thread takes them
   std::condition_variable wake_;  // a job or stopping
   std::vector<Job> queue_;
   std::optional<Job> running_;

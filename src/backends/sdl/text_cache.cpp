@@ -13,7 +13,7 @@ std::unique_ptr<TextCache> TextCache::Create(TextureAtlas& atlas, const FontFile
 }
 
 TextCache::TextCache(TextureAtlas& atlas, std::unique_ptr<LabelFaces> faces, const FontFiles& fonts)
-    : atlas_(atlas), faces_(std::move(faces)), worker_(fonts) {}
+    : atlas_(atlas), fonts_(fonts), faces_(std::move(faces)), worker_(fonts) {}
 
 TextCache::~TextCache() {
   for (auto& [key, slot] : entries_) atlas_.Release(slot.entry.piece);
@@ -50,7 +50,7 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
       lasting.piece = atlas_.Store(slot.waiting.get(), true);
       slot.waiting.reset();
     } else {
-      lasting = Place(faces_->Render(LabelKeyEqual::View(key)), true);
+      lasting = Place(Render(LabelKeyEqual::View(key)), true);
     }
     if (atlas_.KeepPaged(slot.entry.piece, lasting.piece)) slot.entry = lasting;
   }
@@ -75,18 +75,34 @@ void TextCache::EndFrame() {
 
 TextCache::Slot TextCache::Made(const LabelKeyView& key) {
   std::optional<LabelRaster> raster = worker_.Take(key);
-  if (!raster) raster = faces_->Render(key);
+  if (!raster) raster = Render(key);
   Surface inked;
   const Entry entry = Place(std::move(*raster), false, atlas_.Shared() ? &inked : nullptr);
   return Slot{entry, frame_, 1, std::move(inked)};
 }
 
+LabelRaster TextCache::Render(const LabelKeyView& key) {
+  if (!faces_) {
+    std::string error;
+    faces_ = LabelFaces::Open(fonts_, error);
+    if (!faces_) return {};
+  }
+  return faces_->Render(key);
+}
+
 void TextCache::Ahead(std::string_view text, bool bold, int pixelSize, std::uint32_t rgb, float room, bool now) {
-  // The first frame is drawn without the worker: starting it and opening its faces meanwhile
-  // would only hold that frame up.
+  // The first frame is drawn without the worker: starting it meanwhile would only hold that
+  // frame up, and the faces are this thread's until it is drawn.
   if (frame_ == 0) return;
   const LabelKeyView key{text, bold, pixelSize, rgb};
-  if (!entries_.contains(key)) worker_.Want(key, room, now);
+  if (entries_.contains(key)) return;
+  // The worker renders most labels from now on: one set of faces is enough until this thread
+  // must render one itself.
+  if (!handedOver_) {
+    handedOver_ = true;
+    worker_.Adopt(std::move(faces_));
+  }
+  worker_.Want(key, room, now);
 }
 
 void TextCache::Collect(std::chrono::steady_clock::time_point deadline) {

@@ -25,7 +25,9 @@ namespace backends {
 // moves into the atlas's pages (Promote); one that shows for a few frames only (a count
 // running up) keeps a texture of its own, so that it takes no room there. Entries not used
 // for a while are released. Labels asked for ahead (Ahead) are rendered on a worker: those a
-// frame needs that it has ready cost only their upload.
+// frame needs that it has ready cost only their upload. The first frame's labels are rendered
+// here; the faces then go to the worker, and the cache opens a set of its own again only when
+// it must render a label itself (the menu of a first start never does).
 class TextCache {
  public:
   struct Entry {
@@ -81,9 +83,13 @@ class TextCache {
   Entry Place(LabelRaster raster, bool lasting, Surface* keep = nullptr);
   // A new slot for the label, rendered by the worker or else here.
   Slot Made(const LabelKeyView& key);
+  // The label rendered on this thread, with its faces opened again if they went to the worker.
+  LabelRaster Render(const LabelKeyView& key);
 
   TextureAtlas& atlas_;
-  std::unique_ptr<LabelFaces> faces_;  // the drawing thread's
+  FontFiles fonts_;
+  std::unique_ptr<LabelFaces> faces_;  // the drawing thread's; none after the first frame until needed
+  bool handedOver_ = false;            // faces_ went to the worker
   std::unordered_map<Key, Slot, LabelKeyHash, LabelKeyEqual> entries_;
   std::vector<Key> lasting_;  // to move into a page
   std::uint64_t frame_ = 0;
