@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,48 +11,35 @@
 #include "backends/sdl/label_faces.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_atlas.hpp"
+#include "support/font_copies.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using backends::LabelKey;
 using backends::LabelKeyEqual;
 using backends::TextCache;
 
-// The font files copied into a folder of the test's own, so that they can be taken away and
-// put back: a set of faces can then be opened only while they are there.
+// A set of faces can be opened only while the font copies are there.
 class TextCacheTest : public ::testing::Test {
  protected:
   TextCacheTest()
-      : dir_(fs::temp_directory_path() / ("tarnvelt-text-cache-" + std::to_string(getpid()))),
-        target_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+      : target_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
         renderer_(SDL_CreateSoftwareRenderer(target_)) {}
   ~TextCacheTest() override {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(target_);
-    fs::remove_all(dir_);
   }
 
   void SetUp() override {
+    ASSERT_TRUE(copies_.Files()) << copies_.Error();
+    fonts_ = *copies_.Files();
     std::string error;
-    located_ = backends::LocateFonts(error);
-    ASSERT_TRUE(located_) << error;
-    fs::create_directories(dir_);
-    fonts_ = {(dir_ / "regular.ttf").string(), (dir_ / "bold.ttf").string()};
-    PutFontsBack();
     reference_ = backends::LabelFaces::Open(fonts_, error);
     ASSERT_TRUE(reference_) << error;
   }
 
-  void TakeFontsAway() {
-    fs::remove(fonts_.regular);
-    fs::remove(fonts_.bold);
-  }
-  void PutFontsBack() {
-    fs::copy_file(located_->regular, fonts_.regular, fs::copy_options::overwrite_existing);
-    fs::copy_file(located_->bold, fonts_.bold, fs::copy_options::overwrite_existing);
-  }
+  void TakeFontsAway() { copies_.TakeAway(); }
+  void PutFontsBack() { copies_.PutBack(); }
 
   // The entry is the label as a set of faces renders it (its size and where its ink lies).
   void ExpectRendered(const TextCache::Entry& entry, const LabelKey& key) {
@@ -71,10 +55,9 @@ class TextCacheTest : public ::testing::Test {
     return text.Get(key.text, key.bold, key.pixelSize, key.rgb);
   }
 
-  fs::path dir_;
+  tarnvelt::test::FontCopies copies_;
   SDL_Surface* target_;
   SDL_Renderer* renderer_;
-  std::optional<backends::FontFiles> located_;
   backends::FontFiles fonts_;
   std::unique_ptr<backends::LabelFaces> reference_;
 };

@@ -468,17 +468,20 @@ void SceneRenderer::Prepare(const DrawList& list) {
   for (const DrawItem* item : unseen_) Ask(*item, PopRaster(item->pop), false);
   // What opens with a pop starts it in the frame it opens in, at a size no frame before has
   // asked for: the sizes below rest it may start at, down to where it is too small to draw, a
-  // few of its labels and icons in each frame. What opens without one (the game screen) shows
-  // them all at rest in that frame. Only on a graphics card: there they go into the pages; the
-  // software renderer would keep each in a texture of its own, for a frame it draws within
-  // its budget anyway.
-  if (software_) return;
+  // few of its labels and icons in each frame. On the software renderer its labels only: the
+  // drawing thread would need faces of its own to render them in that frame, its heaviest,
+  // where an icon costs little and would be kept in colour for a panel that may never open.
   const std::vector<DrawItem>& opening = list.MayShow();
   for (std::size_t n = 0; n < std::min(kMayShowPerFrame, opening.size()); ++n) {
     const DrawItem& item = opening[nextMayShow_++ % opening.size()];
+    if (software_ && item.kind == DrawItem::Kind::Icon) continue;
     for (float rest = 0.5f; rest >= kSmallestPopRest && Ask(item, rest, false); rest *= 0.5f) {
     }
   }
+  // What opens without one (the game screen) shows them all at rest in that frame. Only on a
+  // graphics card: there they go into the pages; the software renderer draws that frame within
+  // its budget anyway.
+  if (software_) return;
   const std::vector<DrawItem>& resting = list.MayShowAtRest();
   for (std::size_t n = 0; n < std::min(kMayShowPerFrame, resting.size()); ++n) {
     Ask(resting[nextAtRest_++ % resting.size()], 1.0f, false);
