@@ -207,3 +207,24 @@ TEST_F(LabelWorkerTest, RasterisesIconsAskedAheadAsTheDrawingThreadDoes) {
 }
 
 }  // namespace
+
+// A caller without faces of its own awaits an asked label: it is rendered next, ahead of what
+// was asked before it, and handed over once it is; one never asked is not waited for.
+TEST_F(LabelWorkerTest, AnAwaitedLabelIsRenderedNextAndOneNeverAskedIsNotWaitedFor) {
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(worker_->Await({"never asked", false, 20, 0xffffff}, began + std::chrono::seconds(20)));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  std::vector<LabelKey> before;
+  for (int size = 20; size < 60; ++size) before.push_back({"Erase progress", false, size, 0xffffff});
+  for (const LabelKey& key : before) worker_->Want(LabelKeyEqual::View(key), 0.0f, false);
+  const LabelKey awaited{"Usage statistics", true, 31, 0xffcc00};
+  worker_->Want(LabelKeyEqual::View(awaited), 0.0f, false);
+  const std::optional<LabelRaster> got =
+      worker_->Await(LabelKeyEqual::View(awaited), std::chrono::steady_clock::now() + std::chrono::seconds(20));
+  ASSERT_TRUE(got && got->inked) << "not rendered within the wait";
+  const std::size_t renderedBefore = worker_->TakeFinished(kAll).size();
+  EXPECT_LT(renderedBefore, before.size()) << "it waited for all that was asked before it";
+  const LabelRaster own = faces_->Render(LabelKeyEqual::View(awaited));
+  EXPECT_EQ(Pixels(got->inked.get()), Pixels(own.inked.get()));
+  EXPECT_FALSE(worker_->Take(LabelKeyEqual::View(awaited))) << "handed over twice";
+}

@@ -76,6 +76,23 @@ std::optional<LabelRaster> LabelWorker::Take(const LabelKeyView& key) {
   return std::nullopt;
 }
 
+std::optional<LabelRaster> LabelWorker::Await(const LabelKeyView& key, std::chrono::steady_clock::time_point deadline) {
+  const LabelKeyEqual equal;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return !job.icon && equal(job.key, key); });
+  const bool asked = queued != queue_.end() || (running_ && !running_->icon && equal(running_->key, key));
+  if (queued != queue_.end()) {
+    // Picked next: the last of this frame's.
+    Job job = std::move(*queued);
+    job.now = true;
+    queue_.erase(queued);
+    queue_.push_back(std::move(job));
+  }
+  if (asked) done_.wait_until(lock, deadline, [&] { return stopping_ || finished_.find(key) != finished_.end(); });
+  lock.unlock();
+  return Take(key);
+}
+
 std::optional<LabelRaster::Surface> LabelWorker::TakeIcon(const IconKey& key) {
   const LabelKeyEqual equal;
   const LabelKey job = IconJobKey(key);
@@ -160,6 +177,7 @@ void LabelWorker::Run() {
     }
     for (auto& [key, raster] : made) finished_.insert_or_assign(std::move(key), std::move(raster));
     running_.reset();
+    if (!made.empty()) done_.notify_all();
   }
   lock.unlock();
   // SDL frees its state for this thread (the text of its last error) only for threads it

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,9 @@ class LabelWorker {
   // renders it. One being rendered is not waited for (the worker may be off its processor for
   // longer than the label takes); it comes with TakeFinished.
   std::optional<LabelRaster> Take(const LabelKeyView& key);
+  // As Take, but a label that is asked and not rendered yet is rendered next and waited for
+  // until `deadline`: for a caller without faces of its own, whose opening a set costs more.
+  std::optional<LabelRaster> Await(const LabelKeyView& key, std::chrono::steady_clock::time_point deadline);
   // At most `most` of the labels rendered and not taken, handed over.
   std::vector<std::pair<LabelKey, LabelRaster>> TakeFinished(std::size_t most);
   // The same for icons (rasterised by RasterizeIcon); an icon that cannot be rasterised comes
@@ -83,6 +87,7 @@ class LabelWorker {
   std::mutex mutex_;
   std::unique_ptr<LabelFaces> adopted_;  // until its thread takes them
   std::condition_variable wake_;  // a job or stopping
+  std::condition_variable done_;  // a label rendered
   std::vector<Job> queue_;
   std::optional<Job> running_;
   std::unordered_map<LabelKey, LabelRaster, LabelKeyHash, LabelKeyEqual> finished_;

@@ -59,6 +59,7 @@ void TextCache::Promote(std::chrono::steady_clock::time_point deadline) {
 
 void TextCache::EndFrame() {
   ++frame_;
+  awaitUntil_.reset();
   if (frame_ % 60 != 0) return;  // a sweep now and then is enough
   for (auto it = entries_.begin(); it != entries_.end();) {
     Slot& slot = it->second;
@@ -74,7 +75,15 @@ void TextCache::EndFrame() {
 }
 
 TextCache::Slot TextCache::Made(const LabelKeyView& key) {
-  std::optional<LabelRaster> raster = worker_.Take(key);
+  std::optional<LabelRaster> raster;
+  if (faces_) {
+    raster = worker_.Take(key);
+  } else {
+    // Without faces here, the worker's label is waited for (it renders it next), within a
+    // frame's budget for it: less than opening a set and rendering on it would cost.
+    if (!awaitUntil_) awaitUntil_ = std::chrono::steady_clock::now() + kAwaitBudget;
+    raster = worker_.Await(key, *awaitUntil_);
+  }
   if (!raster) raster = Render(key);
   Surface inked;
   const Entry entry = Place(std::move(*raster), false, atlas_.Shared() ? &inked : nullptr);

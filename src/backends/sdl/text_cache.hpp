@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,8 @@ namespace backends {
 // for a while are released. Labels asked for ahead (Ahead) are rendered on a worker: those a
 // frame needs that it has ready cost only their upload. The first frame's labels are rendered
 // here; the faces then go to the worker, and the cache opens a set of its own again only when
-// it must render a label itself (the menu of a first start never does).
+// it must render a label itself (the menu of a first start never does): one the worker is
+// asked for is waited for a little first.
 class TextCache {
  public:
   struct Entry {
@@ -65,6 +67,9 @@ class TextCache {
   static constexpr std::uint64_t kKeepFrames = 600;
   // Frames a label is drawn in before it moves into the atlas.
   static constexpr int kLastingFrames = 30;
+  // How long a frame may wait for the worker's labels while the cache has no faces: opening a
+  // set costs about 0.45 ms, and the first labels on it twice those on the worker's warm one.
+  static constexpr std::chrono::microseconds kAwaitBudget{1000};
 
  private:
   using Key = LabelKey;
@@ -90,6 +95,8 @@ class TextCache {
   FontFiles fonts_;
   std::unique_ptr<LabelFaces> faces_;  // the drawing thread's; none after the first frame until needed
   bool handedOver_ = false;            // faces_ went to the worker
+  // Until when this frame waits for the worker's labels, from the first it waits for.
+  std::optional<std::chrono::steady_clock::time_point> awaitUntil_;
   std::unordered_map<Key, Slot, LabelKeyHash, LabelKeyEqual> entries_;
   std::vector<Key> lasting_;  // to move into a page
   std::uint64_t frame_ = 0;
