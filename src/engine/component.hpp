@@ -86,13 +86,15 @@ class Component {
   friend class World;
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  // Place in the world's update order (creation order).
+  std::uint64_t updateOrder_ = 0;
+  // The flags last: a component class's own byte-sized fields, first among its members, take
+  // the room left after them.
   bool enabled_ = true;
   bool receivesUpdate_ = true;
   bool awoken_ = false;
   bool enableNotified_ = false;
   bool started_ = false;
-  // Place in the world's update order (creation order).
-  std::uint64_t updateOrder_ = 0;
 };
 
 // Gives a component class its Clone by copy construction, and tells the world whether the

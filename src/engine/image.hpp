@@ -19,10 +19,12 @@ class Image : public Behaviour<Image> {
 
   Image() : Behaviour(false) {}
 
-  Color color;
-  std::string sprite;  // empty: a plain shape
+  // First, where they take no room of their own (Component's flags): a scene holds hundreds
+  // of images.
   FillMethod fillMethod = FillMethod::None;
   FillOrigin fillOrigin = FillOrigin::Start;
+  Color color;
+  std::string sprite;  // empty: a plain shape
   float fillAmount = 1.0f;  // 0..1, used with a fill method
   float cornerRadius = 0.0f;  // layout units
 };
