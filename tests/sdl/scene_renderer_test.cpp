@@ -22,7 +22,7 @@
 #include "engine/memory_preference_store.hpp"
 #include "engine/text.hpp"
 #include "engine/world.hpp"
-#include "support/font_copies.hpp"
+#include "sdl/font_copies.hpp"
 
 namespace {
 

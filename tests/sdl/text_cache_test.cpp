@@ -11,7 +11,7 @@
 #include "backends/sdl/label_faces.hpp"
 #include "backends/sdl/text_cache.hpp"
 #include "backends/sdl/texture_atlas.hpp"
-#include "support/font_copies.hpp"
+#include "sdl/font_copies.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/font_copies.hpp"
+#include "sdl/font_copies.hpp"
 
 #include <unistd.h>
 
